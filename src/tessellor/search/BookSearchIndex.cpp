@@ -17,9 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QSet>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <sqlite3.h>
@@ -29,6 +31,8 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+Q_LOGGING_CATEGORY(lcSearchIndex, "tessellor.search.index")
 
 namespace tessellor {
 
@@ -118,12 +122,25 @@ struct Segment
     QString elementCfi;      // the element holding the node
 };
 
+// A bounded stretch of one block's text, as it is kept: its own text with
+// some of the block's text before it (for a hit's context) and after it (so
+// that a hit that begins in it and runs on is found whole). A long block is
+// kept as several pieces one after the other; a hit counts in the piece where
+// it begins.
 struct Block
 {
     int spine = 0;
     QString text;
+    qsizetype ownStart = 0; // where the piece's own text begins in `text`
+    qsizetype ownEnd = 0;   // and ends
     QList<Segment> segments;
 };
+
+// Characters of a block's own text kept in one piece, and of the text kept
+// either side of it.
+constexpr qsizetype pieceLength = 8192;
+constexpr qsizetype leadLength = 2 * BookSearchIndex::snippetContext;
+constexpr qsizetype trailLength = 256;
 
 QByteArray encodeSegments(const QList<Segment> &segments)
 {
@@ -177,13 +194,180 @@ QChar entityCharacter(QStringView name)
     return known.value(name.toString(), QChar(QChar::ReplacementCharacter));
 }
 
-// Delivers the document's blocks of text in order; false when it is not
-// well-formed XML (what came before the fault was delivered).
+// Breaks long runs of character data with an empty processing instruction
+// as the document is read, so that the XML reader, which holds a text node
+// whole, never holds more than a bounded run of it: the text, its nodes and
+// their places are the same (instructions are no part of either). Only a
+// document in an encoding that keeps ASCII as it is is broken, and only
+// between two characters: in UTF-8 before any byte that starts one, in
+// another encoding (one whose characters of two bytes may end in an ASCII
+// byte) between two ASCII bytes; one in UTF-16 is read as it is.
+class RunBreaker
+{
+public:
+    static constexpr qsizetype longestRun = 16 * 1024;
+
+    QByteArray operator()(const QByteArray &chunk)
+    {
+        if (m_first) {
+            m_first = false;
+            m_off = chunk.startsWith("\xFE\xFF") || chunk.startsWith("\xFF\xFE")
+                || (chunk.size() >= 2 && (chunk[0] == 0 || chunk[1] == 0));
+            // The declaration's encoding; none is UTF-8.
+            static const QRegularExpression declared(QStringLiteral("^(?:\\xEF\\xBB\\xBF)?<\\?xml[^>]*\\sencoding\\s*=\\s*[\"']([^\"']*)"));
+            const QRegularExpressionMatch found = declared.match(QString::fromLatin1(chunk.left(256)));
+            const QString encoding = found.hasMatch() ? found.captured(1).toLower() : QStringLiteral("utf-8");
+            m_utf8 = encoding == u"utf-8" || encoding == u"utf8" || encoding == u"us-ascii";
+        }
+        if (m_off)
+            return chunk;
+        QByteArray out;
+        out.reserve(chunk.size() + chunk.size() / longestRun * 16 + 16);
+        for (const char c : chunk) {
+            step(c, out);
+            out += c;
+            m_previous = c;
+        }
+        return out;
+    }
+
+private:
+    enum class State { text, entity, open, bang, comment, cdataOpen, cdata, declaration, instruction, tag };
+
+    void step(char c, QByteArray &out)
+    {
+        switch (m_state) {
+        case State::text:
+            if (c == '<') {
+                m_state = State::open;
+                m_run = 0;
+            } else if (c == '&') {
+                m_state = State::entity;
+            } else if (++m_run >= longestRun && startsCharacter(c)) {
+                out += "<?pagemoor-run?>";
+                m_run = 0;
+            }
+            break;
+        case State::entity:
+            if (c == ';' || c == '<')
+                m_state = c == '<' ? State::open : State::text;
+            break;
+        case State::open:
+            m_state = c == '!' ? State::bang : c == '?' ? State::instruction : State::tag;
+            m_quote = 0;
+            m_count = 0;
+            break;
+        case State::bang:
+            // "<!-" opens a comment, "<![" a CDATA section, anything else a declaration.
+            if (c == '-') {
+                m_state = State::comment;
+                m_count = 0;
+            } else if (c == '[') {
+                m_state = State::cdataOpen;
+                m_count = 0;
+            } else {
+                m_state = State::declaration;
+                m_depth = 0;
+                step(c, out);
+            }
+            break;
+        case State::comment:
+            // Ends at "-->" (after its opening "<!--").
+            if (c == '-')
+                ++m_count;
+            else if (c == '>' && m_count >= 2 && m_seenOpening)
+                endMarkup();
+            else
+                m_count = 0;
+            if (!m_seenOpening && c == '-' && m_count == 1) {
+                m_seenOpening = true;
+                m_count = 0;
+            }
+            break;
+        case State::cdataOpen:
+            // "CDATA[" and then the section's text.
+            if (++m_count == 6) {
+                m_state = State::cdata;
+                m_count = 0;
+            }
+            break;
+        case State::cdata:
+            if (c == ']')
+                ++m_count;
+            else if (c == '>' && m_count >= 2)
+                endMarkup();
+            else
+                m_count = 0;
+            break;
+        case State::declaration:
+            // A doctype's internal subset holds markup of its own.
+            if (m_quote) {
+                if (c == m_quote)
+                    m_quote = 0;
+            } else if (c == '"' || c == '\'') {
+                m_quote = c;
+            } else if (c == '[') {
+                ++m_depth;
+            } else if (c == ']') {
+                m_depth = std::max(0, m_depth - 1);
+            } else if (c == '>' && m_depth == 0) {
+                endMarkup();
+            }
+            break;
+        case State::instruction:
+            if (c == '>' && m_count > 0)
+                endMarkup();
+            else
+                m_count = c == '?' ? 1 : 0;
+            break;
+        case State::tag:
+            if (m_quote) {
+                if (c == m_quote)
+                    m_quote = 0;
+            } else if (c == '"' || c == '\'') {
+                m_quote = c;
+            } else if (c == '>') {
+                endMarkup();
+            }
+            break;
+        }
+    }
+
+    bool startsCharacter(char c) const
+    {
+        return m_utf8 ? (uchar(c) & 0xC0) != 0x80 : uchar(c) < 0x80 && uchar(m_previous) < 0x80;
+    }
+
+    void endMarkup()
+    {
+        m_state = State::text;
+        m_run = 0;
+        m_count = 0;
+        m_quote = 0;
+        m_seenOpening = false;
+    }
+
+    State m_state = State::text;
+    qsizetype m_run = 0;
+    int m_count = 0;
+    int m_depth = 0;
+    char m_quote = 0;
+    bool m_seenOpening = false;
+    bool m_first = true;
+    bool m_off = false;
+    bool m_utf8 = true;
+    char m_previous = 0;
+};
+
+// Delivers the document's text in order, in pieces of at most pieceLength
+// characters of their own; false when it is not well-formed XML (what came
+// before the fault was delivered).
 template<typename Deliver>
 bool readDocument(QIODevice *device, int spine, const Cfi &item, const Deliver &deliver)
 {
-    QXmlStreamReader reader(device);
+    QXmlStreamReader reader;
     epubxml::prepare(reader);
+    RunBreaker breaker;
     struct Open
     {
         int position = 0;
@@ -197,11 +381,57 @@ bool readDocument(QIODevice *device, int spine, const Cfi &item, const Deliver &
     std::vector<Open> stack;
     Block block;
     block.spine = spine;
+    // The piece so far goes out with the text before and after it that it
+    // keeps, and the next starts where it ended, with its lead.
+    auto deliverPiece = [&](qsizetype ownEnd, qsizetype keptEnd) {
+        block.ownEnd = ownEnd;
+        if (!QStringView(block.text).mid(block.ownStart, ownEnd - block.ownStart).trimmed().isEmpty()) {
+            Block piece;
+            piece.spine = block.spine;
+            piece.text = block.text.left(keptEnd);
+            piece.ownStart = block.ownStart;
+            piece.ownEnd = ownEnd;
+            for (const Segment &segment : std::as_const(block.segments)) {
+                if (segment.offset >= keptEnd)
+                    break;
+                piece.segments.append(segment);
+            }
+            deliver(piece);
+        }
+    };
     auto flush = [&] {
-        if (!block.text.trimmed().isEmpty())
-            deliver(block);
+        deliverPiece(block.text.size(), block.text.size());
         block.text.clear();
         block.segments.clear();
+        block.ownStart = 0;
+    };
+    // A block longer than a piece goes out a piece at a time as its text comes.
+    auto cutPieces = [&] {
+        while (block.text.size() - block.ownStart >= pieceLength + trailLength) {
+            qsizetype ownEnd = block.ownStart + pieceLength;
+            if (block.text.at(ownEnd).isLowSurrogate())
+                ++ownEnd;
+            deliverPiece(ownEnd, std::min(block.text.size(), ownEnd + trailLength));
+            qsizetype cut = std::max<qsizetype>(0, ownEnd - leadLength);
+            if (cut > 0 && block.text.at(cut).isLowSurrogate())
+                --cut;
+            block.text.remove(0, cut);
+            block.ownStart = ownEnd - cut;
+            // The segment holding the cut starts the next piece, from the cut.
+            qsizetype first = 0;
+            while (first + 1 < block.segments.size() && block.segments[first + 1].offset <= cut)
+                ++first;
+            block.segments.remove(0, first);
+            for (qsizetype i = 0; i < block.segments.size(); ++i) {
+                Segment &segment = block.segments[i];
+                if (segment.offset < cut) {
+                    segment.nodeStart += qint32(cut - segment.offset);
+                    segment.offset = 0;
+                } else {
+                    segment.offset -= cut;
+                }
+            }
+        }
     };
     auto elementCfi = [&]() -> const QString & {
         Open &open = stack.back();
@@ -226,11 +456,27 @@ bool readDocument(QIODevice *device, int spine, const Cfi &item, const Deliver &
         open.textChars += qint32(text.size());
         if (open.skip || (block.text.isEmpty() && text.trimmed().isEmpty()))
             return;
-        block.segments.append({ qint64(block.text.size()), qint32(open.textIndex), nodeStart, elementCfi() });
+        // A node read in several runs is one segment.
+        const bool continues = !block.segments.isEmpty() && block.segments.last().textIndex == open.textIndex
+            && block.segments.last().elementCfi == elementCfi()
+            && block.segments.last().nodeStart + (block.text.size() - block.segments.last().offset) == nodeStart;
+        if (!continues)
+            block.segments.append({ qint64(block.text.size()), qint32(open.textIndex), nodeStart, elementCfi() });
         block.text += text;
+        cutPieces();
     };
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            const QByteArray chunk = device->read(64 * 1024);
+            if (chunk.isEmpty())
+                break;
+            reader.addData(breaker(chunk));
+            continue;
+        }
+        if (reader.hasError() || token == QXmlStreamReader::EndDocument)
+            break;
+        switch (token) {
         case QXmlStreamReader::StartElement: {
             const QStringView name = reader.name();
             Open open;
@@ -296,32 +542,68 @@ BookFileStamp stampOf(const QString &bookPath)
     return { info.size(), info.lastModified().toMSecsSinceEpoch() };
 }
 
+// The trigrams of folded text, as the index's tokenizer makes them (of code
+// points), each once.
+QStringList trigramsOf(const QString &folded)
+{
+    QList<qsizetype> starts;
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        if (!folded.at(i).isLowSurrogate())
+            starts.append(i);
+    }
+    starts.append(folded.size());
+    QStringList out;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i + 3 < starts.size(); ++i) {
+        const QString trigram = folded.mid(starts[i], starts[i + 3] - starts[i]);
+        if (!seen.contains(trigram)) {
+            seen.insert(trigram);
+            out.append(trigram);
+        }
+    }
+    return out;
+}
+
 void build(const BookContent &content, const QString &path, const std::atomic_bool *cancel)
 {
     Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The text is kept compressed beside an index of its trigrams alone
+    // (which pieces hold each): the pieces a search finds are read again to
+    // find its places. An index stays a fraction of its text.
     db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
             "CREATE TABLE meta(key TEXT PRIMARY KEY, value);"
-            "CREATE TABLE blocks(id INTEGER PRIMARY KEY, spine INTEGER NOT NULL, body TEXT NOT NULL,"
-            " folded TEXT NOT NULL, segments BLOB);"
-            "CREATE VIRTUAL TABLE words USING fts5(folded, content='blocks', content_rowid='id',"
+            "CREATE TABLE blocks(id INTEGER PRIMARY KEY, spine INTEGER NOT NULL, body BLOB NOT NULL,"
+            " own_start INTEGER NOT NULL, own_end INTEGER NOT NULL, segments BLOB);"
+            "CREATE VIRTUAL TABLE words USING fts5(folded, content='', detail=none,"
             " tokenize='trigram case_sensitive 1');"
             "BEGIN;");
-    auto insertBlock = db.prepare("INSERT INTO blocks(id, spine, body, folded, segments) VALUES(?1, ?2, ?3, ?4, ?5)");
+    auto insertBlock = db.prepare("INSERT INTO blocks(id, spine, body, own_start, own_end, segments)"
+                                  " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     auto insertWords = db.prepare("INSERT INTO words(rowid, folded) VALUES(?1, ?2)");
+    const qint64 cap = BookSearchIndex::maxIndexedText(stampOf(content.path()).size);
+    qint64 indexed = 0;
+    bool complete = true;
     qint64 id = 0;
     auto add = [&](const Block &block) {
+        if (indexed >= cap) {
+            complete = false;
+            return;
+        }
+        indexed += block.ownEnd - block.ownStart;
         ++id;
         const QString folded = SearchText::foldedText(block.text);
         sqlite3_reset(insertBlock->statement);
         sqlite3_bind_int64(insertBlock->statement, 1, id);
         sqlite3_bind_int(insertBlock->statement, 2, block.spine);
-        bindText(*insertBlock, 3, block.text);
-        bindText(*insertBlock, 4, folded);
+        const QByteArray body = qCompress(block.text.toUtf8());
+        sqlite3_bind_blob(insertBlock->statement, 3, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insertBlock->statement, 4, block.ownStart);
+        sqlite3_bind_int64(insertBlock->statement, 5, block.ownEnd);
         if (block.segments.isEmpty()) {
-            sqlite3_bind_null(insertBlock->statement, 5);
+            sqlite3_bind_null(insertBlock->statement, 6);
         } else {
             const QByteArray segments = encodeSegments(block.segments);
-            sqlite3_bind_blob(insertBlock->statement, 5, segments.constData(), int(segments.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(insertBlock->statement, 6, segments.constData(), int(segments.size()), SQLITE_TRANSIENT);
         }
         db.step(*insertBlock);
         sqlite3_reset(insertWords->statement);
@@ -334,6 +616,10 @@ void build(const BookContent &content, const QString &path, const std::atomic_bo
         for (int index = 0; index < package->spine.size(); ++index) {
             if (cancelled(cancel))
                 return;
+            if (indexed >= cap) {
+                complete = false;
+                break;
+            }
             // A file the spine names again is read once, at its first reference.
             if (package->isRepeatedReference(index))
                 continue;
@@ -346,14 +632,20 @@ void build(const BookContent &content, const QString &path, const std::atomic_bo
                 continue;   // a missing or damaged document has no text to find
             }
             // A document that is not well-formed XML is read again whole, as
-            // the page reads it: its blocks wait until it is known which reading counts.
+            // the page reads it: its text waits until it is known which
+            // reading counts. One too large to be read whole goes in as it comes.
+            const bool repairable = archive->entrySize(path) <= EpubContentScan::maxScannedSize;
             QList<Block> blocks;
-            const auto keep = [&](const Block &block) { blocks.append(block); };
-            if (!readDocument(device.get(), index, item, keep)) {
+            const auto keep = [&](const Block &block) {
+                if (repairable)
+                    blocks.append(block);
+                else
+                    add(block);
+            };
+            if (!readDocument(device.get(), index, item, keep) && repairable) {
                 std::optional<QByteArray> repaired;
                 try {
-                    if (archive->entrySize(path) <= EpubContentScan::maxScannedSize)
-                        repaired = xhtml::repaired(archive->read(path));
+                    repaired = xhtml::repaired(archive->read(path));
                 } catch (const std::exception &) {
                 }
                 if (repaired) {
@@ -373,16 +665,21 @@ void build(const BookContent &content, const QString &path, const std::atomic_bo
             Block block;
             block.spine = page;
             block.text = pdf->getAllText(page).text();
+            block.ownEnd = block.text.size();
             if (!block.text.trimmed().isEmpty())
                 add(block);
         }
     }
+    if (!complete)
+        qCWarning(lcSearchIndex) << "the book's text goes beyond what its index keeps; the index ends after"
+                                 << indexed << "characters:" << content.path();
     const BookFileStamp stamp = stampOf(content.path());
     auto meta = db.prepare("INSERT INTO meta(key, value) VALUES(?1, ?2)");
     const std::pair<const char *, qint64> values[] = { { "version", BookSearchIndex::version },
                                                        { "bookSize", stamp.size },
                                                        { "bookModified", stamp.modified },
-                                                       { "pdf", content.package() ? 0 : 1 } };
+                                                       { "pdf", content.package() ? 0 : 1 },
+                                                       { "complete", complete ? 1 : 0 } };
     for (const auto &[key, value] : values) {
         sqlite3_reset(meta->statement);
         sqlite3_bind_text(meta->statement, 1, key, -1, SQLITE_STATIC);
@@ -623,6 +920,24 @@ bool BookSearchIndex::ensure(const BookContent &content, const QString &indexPat
     return true;
 }
 
+qint64 BookSearchIndex::maxIndexedText(qint64 bookSize)
+{
+    return std::clamp<qint64>(bookSize * maxTextPerBookByte, minTextCap, maxTextCap);
+}
+
+std::optional<bool> BookSearchIndex::isComplete(const QString &indexPath)
+{
+    try {
+        Database db(indexPath, SQLITE_OPEN_READONLY);
+        auto read = db.prepare("SELECT value FROM meta WHERE key = 'complete'");
+        if (db.step(*read) != SQLITE_ROW)
+            return std::nullopt;
+        return sqlite3_column_int64(read->statement, 0) == 1;
+    } catch (const BookSearchError &) {
+        return std::nullopt;
+    }
+}
+
 std::optional<QList<BookTextHit>> BookSearchIndex::search(const QString &indexPath, const QString &terms,
                                                           const std::atomic_bool *cancel)
 {
@@ -634,17 +949,20 @@ std::optional<QList<BookTextHit>> BookSearchIndex::search(const QString &indexPa
         throw BookSearchError("the book has no search index at " + indexPath.toStdString());
     Database db(indexPath, SQLITE_OPEN_READONLY);
     std::unique_ptr<Statement> query;
-    if (needle.size() >= 3) {
-        // One phrase of the index's own trigrams, quoted: the text is never query syntax.
-        query = db.prepare("SELECT spine, body, segments FROM blocks WHERE id IN"
+    const QStringList trigrams = trigramsOf(needle);
+    if (!trigrams.isEmpty()) {
+        // The pieces that hold every trigram of the terms, each trigram
+        // quoted: the text is never query syntax. Each piece is then looked
+        // through for the terms themselves.
+        QStringList quoted;
+        for (QString trigram : trigrams)
+            quoted.append(u'"' + trigram.replace(u'"', QStringLiteral("\"\"")) + u'"');
+        query = db.prepare("SELECT spine, body, own_start, own_end, segments FROM blocks WHERE id IN"
                            " (SELECT rowid FROM words WHERE words MATCH ?1) ORDER BY id");
-        QString phrase = needle;
-        phrase.replace(u'"', QStringLiteral("\"\""));
-        bindText(*query, 1, u'"' + phrase + u'"');
+        bindText(*query, 1, quoted.join(u' '));
     } else {
-        // Too short for a trigram: every block's folded text is looked through.
-        query = db.prepare("SELECT spine, body, segments FROM blocks WHERE instr(folded, ?1) > 0 ORDER BY id");
-        bindText(*query, 1, needle);
+        // Too short for a trigram: every piece is looked through.
+        query = db.prepare("SELECT spine, body, own_start, own_end, segments FROM blocks ORDER BY id");
     }
     const bool isPdf = [&] {
         auto kind = db.prepare("SELECT value FROM meta WHERE key = 'pdf'");
@@ -655,13 +973,21 @@ std::optional<QList<BookTextHit>> BookSearchIndex::search(const QString &indexPa
         if ((++rows & 63) == 0 && cancelled(cancel))
             return std::nullopt;
         const int spine = sqlite3_column_int(query->statement, 0);
-        const QString body = columnText(*query, 1);
-        const QByteArray segmentData(static_cast<const char *>(sqlite3_column_blob(query->statement, 2)),
-                                     sqlite3_column_bytes(query->statement, 2));
+        const QString body = QString::fromUtf8(qUncompress(
+            static_cast<const uchar *>(sqlite3_column_blob(query->statement, 1)), sqlite3_column_bytes(query->statement, 1)));
+        const qsizetype ownStart = sqlite3_column_int64(query->statement, 2);
+        const qsizetype ownEnd = sqlite3_column_int64(query->statement, 3);
+        const QByteArray segmentData(static_cast<const char *>(sqlite3_column_blob(query->statement, 4)),
+                                     sqlite3_column_bytes(query->statement, 4));
         const QList<Segment> segments = segmentData.isEmpty() ? QList<Segment>() : decodeSegments(segmentData);
         const SearchText::Folded folded = SearchText::fold(body);
         BlockPlaces places(segments, spine, isPdf);
         for (const auto &[begin, length] : SearchText::findAll(folded, needle)) {
+            // A hit belongs to the piece it begins in.
+            if (begin < ownStart || begin >= ownEnd)
+                continue;
+            if (hits.size() >= maxHits)
+                return hits;
             BookTextHit &hit = hits.emplace_back();
             hit.spineIndex = spine;
             hit.location = places.at(begin);

@@ -1,8 +1,11 @@
 // The full-text index of one book: an SQLite file with the book's text in
-// blocks (paragraphs, headings, list items; a PDF page each) and an FTS5
-// trigram index over their folded text (see SearchText), so that words are
-// found regardless of case and marks, and text without spaces (Chinese,
-// Japanese, Korean) is found inside its runs.
+// blocks (paragraphs, headings, list items; a PDF page each), a long block
+// in pieces of bounded length that keep their places, and an FTS5 trigram
+// index over their folded text (see SearchText), so that words are found
+// regardless of case and marks, and text without spaces (Chinese, Japanese,
+// Korean) is found inside its runs. The text is kept compressed, and only so
+// much of it per book (see maxIndexedText): an index stays within a small
+// multiple of its book's file, however far a book's text expands.
 //
 // The index is built once, off the GUI thread, and kept in the cache folder;
 // it is built anew when the book file changes or the index's layout does. A search gives
@@ -50,10 +53,23 @@ class BookSearchIndex
 {
 public:
     // The layout of the index file; a file of another version is built anew
-    // (2: a file the spine names several times is indexed once).
-    static constexpr int version = 2;
+    // (2: a file the spine names several times is indexed once; 3: the text
+    // in bounded pieces, compressed, beside an index of their trigrams alone).
+    static constexpr int version = 3;
     // Characters of context either side of a hit in its snippet.
     static constexpr int snippetContext = 60;
+    // The hits one search gives at most.
+    static constexpr qsizetype maxHits = 10000;
+    // Characters of text an index keeps of a book of `bookSize` bytes: eight
+    // for each byte of the book's file (far more than any real book's text
+    // takes), at least 16 million (a book that small is indexed whole), at
+    // most 256 million. The text beyond is not found.
+    static constexpr qint64 maxTextPerBookByte = 8;
+    static constexpr qint64 minTextCap = 16LL * 1000 * 1000;
+    static constexpr qint64 maxTextCap = 256LL * 1000 * 1000;
+    static qint64 maxIndexedText(qint64 bookSize);
+    // Whether the index holds all of its book's text; none when it cannot be read.
+    static std::optional<bool> isComplete(const QString &indexPath);
 
     // Where the index of the book file at `bookPath` is kept: in `cacheFolder`,
     // named after the book's path, never in the book's own folder (the

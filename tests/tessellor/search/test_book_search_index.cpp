@@ -1,7 +1,9 @@
 #include "support/QtPrinters.h"
 #include "support/EpubWriter.h"
+#include "support/LargeEpub.h"
 #include "support/PdfWriter.h"
 #include "support/RepeatedSpineBook.h"
+#include "support/ProcessMemory.h"
 #include "support/Waits.h"
 
 #include "tessellor/books/Book.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -338,6 +341,140 @@ TEST_F(BookSearchIndexTest, AFileTheSpineNamesSeveralTimesIsSearchedOnce)
     ASSERT_TRUE(library);
     ASSERT_EQ(library->books.size(), 1);
     EXPECT_EQ(library->books[0].hits.size(), 2);
+}
+
+// A paragraph far longer than a piece of the index, with words inside inline
+// elements: every hit is found once, at its place in its text node, with its
+// context either side, wherever it falls against the index's pieces.
+TEST_F(BookSearchIndexTest, ALongParagraphIsFoundWholeAtEveryPlace)
+{
+    const QString filler = QStringLiteral("abcd ");
+    QString body = QStringLiteral("<p id=\"long\">");
+    QString text;               // the paragraph's text as the reader reads it
+    QList<QPair<QString, QString>> expected; // (word, its CFI)
+    int node = 1;               // the odd step of the paragraph's text node being written
+    qsizetype nodeLength = 0;
+    const auto plain = [&](const QString &words) {
+        body += words;
+        text += words;
+        nodeLength += words.size();
+    };
+    // Around the places pieces are cut (every 8192 characters) and far from them.
+    const int places[] = { 100, 8190, 8192, 16384 - 4, 16384 + 7, 30000, 40955 };
+    int word = 0;
+    for (const int place : places) {
+        while (text.size() < place)
+            plain(filler.left(std::min<qsizetype>(filler.size(), place - text.size())));
+        const QString name = QStringLiteral("zyx%1wvu").arg(word);
+        if (word % 2) {
+            // In an element of its own: the text after it is a new node.
+            body += QStringLiteral("<em>") + name + QStringLiteral("</em>");
+            text += name;
+            expected.append({ name, QStringLiteral("epubcfi(/6/2!/4/2[long]/%1/1:0)").arg(node + 1) });
+            node += 2;
+            nodeLength = 0;
+        } else {
+            expected.append({ name, QStringLiteral("epubcfi(/6/2!/4/2[long]/%1:%2)").arg(node).arg(nodeLength) });
+            plain(name);
+        }
+        ++word;
+    }
+    plain(QStringLiteral(" ") + filler.repeated(20));
+    body += QStringLiteral("</p>");
+    EpubWriter writer;
+    EpubSection section(QStringLiteral("s"), QString());
+    section.document = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                                      "<head><title>Long</title></head><body>%1</body></html>").arg(body);
+    writer.addSection(section);
+    const QString book = writeBook(QStringLiteral("paragraph.epub"), writer);
+    for (const auto &[name, cfi] : expected) {
+        SCOPED_TRACE(name.toStdString());
+        const auto hits = search(book, name);
+        ASSERT_EQ(hits.size(), 1);
+        EXPECT_EQ(hits[0].location.getCFI(), cfi);
+        // Context either side, from the paragraph's text.
+        const qsizetype at = text.indexOf(name);
+        EXPECT_EQ(hits[0].snippet.mid(hits[0].matchStart, hits[0].matchLength), name);
+        EXPECT_TRUE(hits[0].snippet.left(hits[0].matchStart).endsWith(text.mid(at - 20, 20)));
+        EXPECT_TRUE(hits[0].snippet.mid(hits[0].matchStart + name.size()).startsWith(text.mid(at + name.size(), 20)));
+    }
+    // Words that every piece holds are found once each, in order.
+    const auto all = search(book, QStringLiteral("abcd"));
+    EXPECT_EQ(all.size(), text.count(QStringLiteral("abcd")));
+    for (qsizetype i = 1; i < all.size(); ++i)
+        ASSERT_EQ(all[i - 1].location.compare(all[i].location), QNBookLocation::before) << i;
+    // A hit shorter than a trigram is looked for in every piece.
+    EXPECT_EQ(search(book, QStringLiteral("zy")).size(), qsizetype(std::size(places)));
+}
+
+// A long paragraph in an encoding whose characters of two bytes may end in
+// an ASCII byte (Shift_JIS: "表" is 0x95 0x5C) is read whole and intact:
+// every character is found as often as it stands.
+TEST_F(BookSearchIndexTest, ALongParagraphInAnotherEncodingIsReadIntact)
+{
+    const QString words = QStringLiteral("表a").repeated(6000) + QStringLiteral("終わり");
+    QStringEncoder encoder("Shift_JIS");
+    ASSERT_TRUE(encoder.isValid());
+    const QByteArray document = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                                "<head><title>Long</title></head><body><p>"
+        + QByteArray(encoder.encode(words)) + "</p></body></html>";
+    EpubWriter writer;
+    EpubSection section(QStringLiteral("sjis"), QString());
+    section.href = QStringLiteral("text/sjis.xhtml");
+    section.bytes = document;
+    writer.addSection(section);
+    const QString book = writeBook(QStringLiteral("sjis.epub"), writer);
+    EXPECT_EQ(search(book, QStringLiteral("表a")).size(), 6000);
+    EXPECT_EQ(search(book, QStringLiteral("a表a")).size(), 3000);
+    ASSERT_EQ(search(book, QStringLiteral("終わり")).size(), 1);
+    EXPECT_EQ(search(book, QStringLiteral("終わり"))[0].location.getCFI(),
+              QStringLiteral("epubcfi(/6/2!/4/2/1:12000)"));
+}
+
+// A book of very large one-paragraph sections whose text expands far beyond
+// its file: its index keeps bounded pieces of it, up to the book's cap, and
+// stays a small multiple of the book's file; indexing and searching it hold
+// no section whole.
+TEST_F(BookSearchIndexTest, ABookOfHugeParagraphsKeepsASmallIndex)
+{
+    testsupport::LargeEpub large;
+    large.sections = 3;
+    large.sectionBytes = 24LL * 1024 * 1024;
+    const QString book = m_dir.filePath(QStringLiteral("large.epub"));
+    ASSERT_TRUE(large.write(book));
+    const qint64 bookSize = QFileInfo(book).size();
+    ASSERT_LT(bookSize * BookSearchIndex::maxTextPerBookByte, large.sections * large.sectionBytes);
+
+    const auto content = BookContent::open(book);
+    const QString index = BookSearchIndex::indexPathFor(book, m_dir.filePath(QStringLiteral("cache")));
+    const qint64 before = testsupport::residentBytesOf();
+    testsupport::resetPeakResident();
+    ASSERT_TRUE(BookSearchIndex::ensure(*content, index));
+    const auto marker = BookSearchIndex::search(index, QString::fromLatin1(large.marker));
+    const auto common = BookSearchIndex::search(index, QStringLiteral("perspiciatis"));
+    const qint64 grew = testsupport::peakResidentBytes() - before;
+    EXPECT_LT(grew, 100LL * 1024 * 1024) << grew / 1024 / 1024 << " MB";
+
+    EXPECT_LT(QFileInfo(index).size(), 3 * bookSize) << QFileInfo(index).size() << " of " << bookSize;
+    // The first section is kept up to the cap: its marker is found at its
+    // place; the text beyond the cap is not kept, and the index says so.
+    const qint64 cap = BookSearchIndex::maxIndexedText(bookSize);
+    ASSERT_TRUE(marker.has_value());
+    ASSERT_FALSE(marker->isEmpty());
+    EXPECT_EQ(marker->first().location.getCFI(), large.markerCfi(1));
+    qsizetype kept = 0;
+    for (int n = 0; n < large.sections; ++n) {
+        kept += n * large.sectionBytes + large.markerOffset() < cap;
+        kept += (n + 1) * large.sectionBytes - large.marker.size() < cap;
+    }
+    EXPECT_EQ(marker->size(), kept);
+    EXPECT_EQ(marker->first().snippet.mid(marker->first().matchStart, marker->first().matchLength),
+              QString::fromLatin1(large.marker));
+    EXPECT_GT(marker->first().matchStart, 40);
+    EXPECT_EQ(BookSearchIndex::isComplete(index), std::optional<bool>(false));
+    // A word on every line gives the most hits a search gives.
+    ASSERT_TRUE(common.has_value());
+    EXPECT_EQ(common->size(), BookSearchIndex::maxHits);
 }
 
 } // namespace
