@@ -16,6 +16,7 @@
 #include "base/HeapGiveBack.h"
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
+#include "tessellor/bookview/BookSchemeHandler.h"
 #include "tessellor/core/PrivateFiles.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/StageTrace.h"
@@ -130,6 +131,9 @@ void setUpFramework(bool booksHandedOver)
     if (const qint64 rate = settings.value(QStringLiteral("DeveloperDownloadRate"), 0).toLongLong();
         rate > 0 && platform && platform->libraryService())
         platform->libraryService()->setDownloadRateLimit(rate);
+    // The largest section a book view shows, in megabytes.
+    if (const qint64 largest = settings.value(QStringLiteral("LargestShownSectionMB"), 0).toLongLong(); largest > 0)
+        tessellor::BookSchemeHandler::setMaxShownSection(largest * 1024 * 1024);
 }
 
 // The command line's help and version, answered on the terminal without a

@@ -5,11 +5,18 @@
 // start, while listeners on this machine hear nothing; a book file whose
 // name holds a line break leaves one line in the log; and everything the
 // application keeps for the reader, files an earlier run left readable
-// included, is the reader's alone.
+// included, is the reader's alone. A side-loaded book of very large
+// one-paragraph sections is imported, opened and searched: its large section
+// says in its place that it is too large to show, its text is found, its index
+// stays small and the application's memory bounded.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
+#include "support/LargeEpub.h"
 #include "support/PeerTricks.h"
+#include "support/ProcessMemory.h"
 #include "support/Waits.h"
+
+#include "tessellor/search/BookSearchIndex.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -144,4 +151,61 @@ TEST_F(HostileEndToEnd, AHostileBookReachesNoPeerAndWhatIsKeptIsTheReadersAlone)
         open << openToOthers(home.path(root));
     EXPECT_TRUE(open.isEmpty()) << open.join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo::exists(legacy + QStringLiteral("/notes.txt")));
+}
+
+TEST_F(HostileEndToEnd, ABookOfHugeSectionsOpensSaysWhatItCannotShowAndIsSearched)
+{
+    // In the dark appearance (the reader's own book view test shows the light one).
+    apptest::SignedInHome home(QStringLiteral("large@example.org"), { QStringLiteral("Appearance=2") });
+    ASSERT_TRUE(home.isReady());
+    testsupport::LargeEpub large;
+    large.sections = 3;
+    large.sectionBytes = 40LL * 1024 * 1024;
+    const QString book = home.sideLoadedFolder() + QStringLiteral("/large-sections.epub");
+    ASSERT_TRUE(QDir().mkpath(home.sideLoadedFolder()));
+    ASSERT_TRUE(large.write(book));
+    const qint64 bookSize = QFileInfo(book).size();
+
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library books: 1", 1, 60000)) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value()) << app.log().toStdString();
+    const QString pid = QString::number(app.m_process.processId());
+    const qint64 baseline = testsupport::residentBytesOf(pid);
+    ASSERT_TRUE(openCardByKeys(*library, 0));
+    ASSERT_TRUE(readerShown(app, 1));
+    screenshot(QStringLiteral("03-huge-sections-first-page"));
+
+    // The first section is one page: the next key turns to the first large one.
+    pointInto(*library);
+    m_x.key(QStringLiteral("Right"));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("too large to show: its file is"), 1, 60000)) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("askQuestion: Page load failed"), 1, 20000)) << app.log().toStdString();
+    screenshot(QStringLiteral("04-huge-section-too-large"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("failed to load - handling ok"), 1, 20000)) << app.log().toStdString();
+    screenshot(QStringLiteral("05-huge-section-too-large-told"));
+
+    // Searched: the word is found where the index keeps the book's text.
+    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("search field has the keyboard"))) << app.log().toStdString();
+    m_x.type(QString::fromLatin1(large.marker));
+    m_x.key(QStringLiteral("Return"));
+    const qint64 cap = tessellor::BookSearchIndex::maxIndexedText(bookSize);
+    int kept = 0;
+    for (int n = 0; n < large.sections; ++n) {
+        kept += n * large.sectionBytes + large.markerOffset() < cap;
+        kept += (n + 1) * large.sectionBytes - large.marker.size() < cap;
+    }
+    const QString found = QStringLiteral("search results for '%1': %2 hits").arg(QString::fromLatin1(large.marker)).arg(kept);
+    ASSERT_TRUE(app.waitForLog(found, 1, 180000)) << found.toStdString() << "\n" << app.log().toStdString();
+    screenshot(QStringLiteral("06-huge-sections-searched"));
+    const qint64 grew = testsupport::peakResidentBytes(pid) - baseline;
+    EXPECT_LT(grew, 500LL * 1024 * 1024) << grew / (1024 * 1024) << " MB";
+    QDirIterator indexes(home.path(QStringLiteral("cache")), { QStringLiteral("*.search") }, QDir::Files,
+                         QDirIterator::Subdirectories);
+    ASSERT_TRUE(indexes.hasNext());
+    const QString index = indexes.next();
+    EXPECT_LT(QFileInfo(index).size(), 3 * bookSize) << QFileInfo(index).size() << " of " << bookSize;
+    ASSERT_TRUE(app.stop());
 }

@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QThreadPool>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -16,6 +19,9 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QWebEngineUrlRequestJob>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 
 Q_LOGGING_CATEGORY(lcBookScheme, "tessellor.bookview.scheme")
 
@@ -27,6 +33,16 @@ QString &mathJaxRootRef()
     static QString root = QStringLiteral("/usr/share/javascript/mathjax");
     return root;
 }
+
+std::atomic<qint64> maxShown { BookSchemeHandler::defaultMaxShownSection };
+
+// The threads documents are read and made safe on, apart from the
+// application's other work: a section never waits behind a search.
+struct DocumentPool : QThreadPool
+{
+    DocumentPool() { setMaxThreadCount(2); }
+};
+Q_GLOBAL_STATIC(DocumentPool, documentPool)
 
 const QString xhtmlNamespace = QStringLiteral("http://www.w3.org/1999/xhtml");
 
@@ -335,6 +351,16 @@ void BookSchemeHandler::setMathJaxRoot(const QString &path)
     mathJaxRootRef() = path;
 }
 
+qint64 BookSchemeHandler::maxShownSection()
+{
+    return maxShown.load();
+}
+
+void BookSchemeHandler::setMaxShownSection(qint64 bytes)
+{
+    maxShown.store(bytes > 0 ? bytes : defaultMaxShownSection);
+}
+
 void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
     const QUrl url = job->requestUrl();
@@ -366,39 +392,66 @@ void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 void BookSchemeHandler::serveBook(QWebEngineUrlRequestJob *job, const QString &path)
 {
     TESSELLOR_STAGE << "book file asked for: " << path << (m_prepared && m_prepared->path == path ? " (prepared)" : "");
-    const auto missing = [&] {
-        qCInfo(lcBookScheme) << "no such file in the book:" << path;
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        emit fileMissing(path);
-    };
     if (m_prepared && m_prepared->path == path) {
-        const Reply ready = *std::exchange(m_prepared, std::nullopt);
-        reply(job, ready.type, ready.data);
+        answer(job, path, std::exchange(m_prepared, std::nullopt)->reply);
         return;
     }
-    QElapsedTimer clock;
-    clock.start();
     // What is no document goes out as it is read: a large picture or sound
     // is never held whole.
     const QString type = servedType(path);
     if (servedAs(type) == Served::passive) {
         std::unique_ptr<QIODevice> device = m_source->openFile(path);
         if (!device) {
-            missing();
+            answerMissing(job, path);
             return;
         }
         device->setParent(job);
         job->reply(isInert(type) ? type.toUtf8() : QByteArray("application/octet-stream"), device.release());
         return;
     }
-    const std::optional<Reply> ready = documentReply(path, type);
-    if (!ready) {
-        missing();
+    if (refusedAsTooLarge(job, path))
         return;
-    }
-    reply(job, ready->type, ready->data);
-    TESSELLOR_STAGE << "book file answered: " << path << ", " << ready->data.size() << " bytes read and made safe in "
-                    << clock.elapsed() << " ms";
+    answer(job, path, documentReply(path, type));
+}
+
+bool BookSchemeHandler::refusedAsTooLarge(QWebEngineUrlRequestJob *job, const QString &path)
+{
+    const qint64 size = m_source->fileSize(path);
+    if (size <= maxShownSection())
+        return false;
+    qCInfo(lcBookScheme) << "a document too large to show:" << path << size << "bytes";
+    job->fail(QWebEngineUrlRequestJob::RequestFailed);
+    emit fileTooLarge(path, size);
+    return true;
+}
+
+void BookSchemeHandler::answerMissing(QWebEngineUrlRequestJob *job, const QString &path)
+{
+    qCInfo(lcBookScheme) << "no such file in the book:" << path;
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    emit fileMissing(path);
+}
+
+void BookSchemeHandler::answer(QWebEngineUrlRequestJob *job, const QString &path,
+                               const QFuture<std::optional<Reply>> &document)
+{
+    auto *watcher = new QFutureWatcher<std::optional<Reply>>(this);
+    const QPointer<QWebEngineUrlRequestJob> waiting(job);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, waiting, path] {
+        watcher->deleteLater();
+        const std::optional<Reply> ready = watcher->result();
+        if (!waiting) {
+            TESSELLOR_STAGE << "book file no longer asked for: " << path;
+            return;
+        }
+        if (!ready) {
+            answerMissing(waiting, path);
+            return;
+        }
+        reply(waiting, ready->type, ready->data);
+        TESSELLOR_STAGE << "book file answered: " << path << ", " << ready->data.size() << " bytes";
+    });
+    watcher->setFuture(document);
 }
 
 QString BookSchemeHandler::servedType(const QString &path) const
@@ -411,32 +464,35 @@ QString BookSchemeHandler::servedType(const QString &path) const
     return type.isEmpty() ? guessMediaType(path) : type;
 }
 
-std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const QString &path, const QString &type,
-                                                                         bool held) const
+QFuture<std::optional<BookSchemeHandler::Reply>> BookSchemeHandler::documentReply(const QString &path,
+                                                                                 const QString &type, bool held) const
 {
-    QElapsedTimer clock;
-    clock.start();
-    const auto data = m_source->readFile(path);
-    if (!data)
-        return std::nullopt;
-    const qint64 read = clock.elapsed();
-    // An XHTML content document that is not well-formed XML (real books
-    // have an address in angle brackets in their text, or an HTML habit like
-    // an unclosed <br>) would show only the XML parser's error: it is shown
-    // as the HTML parser reads it instead, with the same policy.
-    // The policy's own reading of the document tells.
-    bool wellFormed = true;
-    QByteArray served = withPolicy(*data, type, containsMath(*data),
-                                   type == u"application/xhtml+xml" ? &wellFormed : nullptr, held);
-    TESSELLOR_STAGE << "book file read in " << read << " ms, made safe in " << clock.elapsed() - read << " ms: " << path;
-    if (!wellFormed) {
-        if (const std::optional<QString> text = xhtml::decodedXml(*data)) {
-            qCInfo(lcBookScheme) << "not well-formed XML, shown as HTML:" << path;
-            const QByteArray html = xhtmlForHtmlParser(*text);
-            return Reply { path, "text/html", withPolicy(html, QStringLiteral("text/html"), containsMath(html)) };
+    return QtConcurrent::run(static_cast<QThreadPool *>(documentPool()), [source = m_source, path, type, held]() -> std::optional<Reply> {
+        QElapsedTimer clock;
+        clock.start();
+        const auto data = source->readFile(path);
+        if (!data)
+            return std::nullopt;
+        const qint64 read = clock.elapsed();
+        // An XHTML content document that is not well-formed XML (real books
+        // have an address in angle brackets in their text, or an HTML habit like
+        // an unclosed <br>) would show only the XML parser's error: it is shown
+        // as the HTML parser reads it instead, with the same policy.
+        // The policy's own reading of the document tells.
+        bool wellFormed = true;
+        QByteArray served = withPolicy(*data, type, containsMath(*data),
+                                       type == u"application/xhtml+xml" ? &wellFormed : nullptr, held);
+        TESSELLOR_STAGE << "book file read in " << read << " ms, made safe in " << clock.elapsed() - read
+                        << " ms: " << path;
+        if (!wellFormed) {
+            if (const std::optional<QString> text = xhtml::decodedXml(*data)) {
+                qCInfo(lcBookScheme) << "not well-formed XML, shown as HTML:" << path;
+                const QByteArray html = xhtmlForHtmlParser(*text);
+                return Reply { path, "text/html", withPolicy(html, QStringLiteral("text/html"), containsMath(html)) };
+            }
         }
-    }
-    return Reply { path, type.toUtf8(), std::move(served) };
+        return Reply { path, type.toUtf8(), std::move(served) };
+    });
 }
 
 void BookSchemeHandler::prepare(const QString &path)
@@ -448,9 +504,10 @@ void BookSchemeHandler::prepare(const QString &path)
         return;
     m_prepared.reset();
     const QString type = servedType(path);
-    if (servedAs(type) == Served::passive || m_source->fileSize(path) > maxPrepared)
+    const qint64 size = m_source->fileSize(path);
+    if (servedAs(type) == Served::passive || size > maxPrepared || size > maxShownSection())
         return;
-    m_prepared = documentReply(path, type);
+    m_prepared = Prepared { path, documentReply(path, type) };
 }
 
 void BookSchemeHandler::servePages(QWebEngineUrlRequestJob *job)
@@ -474,12 +531,8 @@ void BookSchemeHandler::servePicturePage(QWebEngineUrlRequestJob *job, const QSt
         // A document of the book's own, which shows once it is fitted.
         if (m_prepared && m_prepared->path == path)
             m_prepared.reset();
-        const std::optional<Reply> held = documentReply(path, type, true);
-        if (!held) {
-            serveBook(job, path);
-            return;
-        }
-        reply(job, held->type, held->data);
+        if (!refusedAsTooLarge(job, path))
+            answer(job, path, documentReply(path, type, true));
         return;
     }
     if (!type.startsWith(u"image/") || m_source->fileSize(path) < 0) {

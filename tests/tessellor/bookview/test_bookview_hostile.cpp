@@ -4,13 +4,17 @@
 #include "EpubReader.h"
 
 #include "support/EpubWriter.h"
+#include "support/LargeEpub.h"
 #include "support/PeerTricks.h"
 #include "support/Waits.h"
 
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
+#include "tessellor/bookview/BookSchemeHandler.h"
 
 #include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <optional>
 
@@ -454,4 +458,61 @@ TEST(HostileBook, ASectionThatIsNotWellFormedXmlShowsAsHtmlAndStillRunsNothing)
         // Nothing of it ran.
         EXPECT_NE(r.titleAfterSettling(), "ran");
     }
+}
+
+// The book as the library opens it, telling which threads read its files.
+class WatchedSource : public BookContentSource
+{
+public:
+    using BookContentSource::BookContentSource;
+
+    std::optional<QByteArray> readFile(const QString &path) const override
+    {
+        if (QThread::currentThread() == qApp->thread())
+            readOnTheGuiThread.append(path);
+        return BookContentSource::readFile(path);
+    }
+
+    mutable QStringList readOnTheGuiThread; // only ever added to on the GUI thread
+};
+
+// A book of very large one-paragraph sections: each is too large to show
+// and says so in its place, asked for without being read; the sections
+// around them read, every document read and made safe off the GUI thread.
+TEST(HostileBook, ASectionTooLargeToShowSaysSoAndTheRestReads)
+{
+    QTemporaryDir dir;
+    testsupport::LargeEpub large;
+    large.sections = 2;
+    large.sectionBytes = BookSchemeHandler::maxShownSection() + 1024 * 1024;
+    const QString path = dir.filePath(QStringLiteral("large.epub"));
+    ASSERT_TRUE(large.write(path));
+    auto source = std::make_shared<WatchedSource>(QStringLiteral("large"), BookContent::open(path));
+    Reader r(source, QSize(800, 600));
+    ASSERT_TRUE(r.open());
+    EXPECT_TRUE(r.epub->failureShown().isEmpty());
+    QString text;
+    EXPECT_TRUE(testsupport::waitFor([&] { return (text = shownText(r)).contains("The first page."); }, engineWait))
+        << text.toStdString();
+
+    for (int section = 1; section <= large.sections; ++section) {
+        SCOPED_TRACE(section);
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !r.epub->failureShown().isEmpty(); }, engineWait));
+        EXPECT_EQ(r.epub->currentSectionIndex(), section);
+        ASSERT_EQ(r.delegate.count("failed"), section) << r.delegate.failures.join("\n").toStdString();
+        EXPECT_TRUE(r.delegate.failures.last().contains(QStringLiteral("too large to show: its file is %1 MB")
+                                                            .arg(large.sectionBytes / (1024 * 1024) + 1)))
+            << r.delegate.failures.last().toStdString();
+        // In the section's place too.
+        EXPECT_TRUE(r.epub->failureShown().contains(QStringLiteral("too large to show"))) << r.epub->failureShown().toStdString();
+    }
+    r.controller->view()->grab().save(testsupport::artifactPath("hostile-large-section.png"));
+    // Back to the first section, which reads as ever.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(spineCfi(0))); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 0);
+    EXPECT_TRUE(r.epub->failureShown().isEmpty());
+    EXPECT_TRUE(testsupport::waitFor([&] { return (text = shownText(r)).contains("The first page."); }, engineWait))
+        << text.toStdString();
+    EXPECT_EQ(source->readOnTheGuiThread, QStringList());
 }

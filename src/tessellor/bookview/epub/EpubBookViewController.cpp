@@ -98,6 +98,17 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
         if (m_start && !isLoading())
             notify([&](QNBookReaderDelegate &d) { d.didScroll(m_start); });
     });
+    // A section too large to show says so in its place; the rest of the book reads.
+    connect(m_handler, &BookSchemeHandler::fileTooLarge, this, [this](const QString &path, qint64 size) {
+        QTimer::singleShot(0, this, [this, path, size] {
+            if (showingFixed() || !isLoading() || m_section < 0 || m_spine[m_section].path != path)
+                return;
+            const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+            onLoadFailed(tr("This section is too large to show: its file is %1 MB, and sections of up to %2 MB are "
+                            "shown.").arg(megabytes(size), megabytes(BookSchemeHandler::maxShownSection())),
+                         true);
+        });
+    });
     connect(m_handler, &BookSchemeHandler::fileMissing, this, [this](const QString &path) {
         // A section whose file the book lacks fails as its file is asked for.
         // The web engine's report of the failed load does not always come: a
@@ -357,7 +368,7 @@ void EpubBookViewController::beginLoading()
     m_load->begin(*m_shown, showingFixed());
 }
 
-void EpubBookViewController::onLoadFailed(const QString &error)
+void EpubBookViewController::onLoadFailed(const QString &error, bool inPlace)
 {
     if (!isLoading())
         return;
@@ -371,7 +382,7 @@ void EpubBookViewController::onLoadFailed(const QString &error)
     m_shown->load(QUrl(QStringLiteral("about:blank")));
     const BookViewLocation where = *m_start;
     m_load->finish(*m_shown);
-    m_load->cover().showFailure();
+    m_load->cover().showFailure(inPlace ? error : QString());
     notify([&](QNBookReaderDelegate &d) {
         d.onPageLoadFailed(where, error);
         d.didNavigate(where);

@@ -207,7 +207,8 @@ private:
     // What every load does first: the delegate hears of it, and the
     // placeholder shows, at once or after a short while.
     void beginLoading();
-    void onLoadFailed(const QString &error);
+    // With `inPlace`, the page's place tells the error too.
+    void onLoadFailed(const QString &error, bool inPlace = false);
     void prepareNextSection();
     // Puts the opening of `section` at `target` into `page`'s next load, with
     // `highlights` (empty for none). Opened for its `firstScreen`, the page

@@ -54,8 +54,10 @@ void SectionCover::showPlaceholderSoon()
         m_delay.start(placeholderDelayMs);
 }
 
-void SectionCover::showFailure()
+void SectionCover::showFailure(const QString &detail)
 {
+    const QString message = tr("This part of the book cannot be shown.");
+    m_failure->setText(detail.isEmpty() ? message : message + QStringLiteral("\n\n") + detail);
     m_failure->show();
     m_failure->raise();
 }

@@ -32,7 +32,8 @@ public:
     void showPlaceholderSoon();
     void stopPlaceholderDelay() { m_delay.stop(); }
 
-    void showFailure();
+    // With `detail`, what went wrong is told beneath the message.
+    void showFailure(const QString &detail = QString());
     void hideFailure();
     bool isFailureShown() const;
     // The message shown in place of a section; null while none is.
