@@ -15,6 +15,13 @@
 //                its content, cover, contents and page labels), then opened
 //                in the book view.
 //                Goal: under 500 MB above the baseline.
+//   huge paragraphs  a book of 8 one-paragraph sections of 255 MB each
+//                (deflated into about 50 MB), read as the library reads an
+//                imported book, opened, turned to its first large section
+//                (which says it is too large to show) and searched (its index
+//                built on a worker, a word of it found). Goals: under 500 MB
+//                above the baseline, no stall of the GUI thread over 100 ms,
+//                an index under 3 times the book's file (index_mb, file_mb).
 //
 // Figures are counters: peak resident memory above the baseline of this
 // process (rss_mb) and of it with its web engine processes (rss_all_mb), the
@@ -27,6 +34,8 @@
 // system's temporary folder by default); it needs about 2 GB.
 #include "BookViewBench.h"
 #include "support/EpubWriter.h"
+#include "support/GeneratedZipEntry.h"
+#include "support/LargeEpub.h"
 #include "support/ProcessMemory.h"
 
 #include "base/WebEngineEnvironment.h"
@@ -36,6 +45,7 @@
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/bookview/epub/EpubBookViewController.h"
 #include "tessellor/platform/local/BookFileInfo.h"
+#include "tessellor/search/BookSearchIndex.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -295,80 +305,72 @@ void BM_NestedIds(benchmark::State &state)
 // Writes an entry of `size` bytes made of `head`, then letters a zip cannot
 // squeeze much (in paragraphs with ids when `paragraphs`), then `tail`,
 // generated as libzip asks for them: never held whole.
-struct Generated
+struct Generated : testsupport::GeneratedZipEntry
 {
     QByteArray head;
     QByteArray tail;
-    qint64 size = 0;
+    qint64 entrySize = 0;
     bool paragraphs = false;
     qint64 done = 0;
     quint32 seed = 2463534242u;
     qint64 paragraph = 0;
-    QByteArray pending;
 
-    zip_int64_t read(char *data, zip_uint64_t length)
+    qint64 size() const override { return entrySize; }
+    void restart() override { done = 0; }
+    QByteArray next() override
     {
-        zip_int64_t written = 0;
-        while (written < zip_int64_t(length) && done < size) {
-            if (pending.isEmpty()) {
-                if (done == 0 && !head.isEmpty()) {
-                    pending = head;
-                } else if (size - done <= tail.size()) {
-                    pending = tail.right(size - done);
-                } else {
-                    QByteArray text(4096, Qt::Uninitialized);
-                    for (char &c : text) {
-                        seed ^= seed << 13;
-                        seed ^= seed >> 17;
-                        seed ^= seed << 5;
-                        c = char('a' + seed % 26);
-                    }
-                    pending = paragraphs ? "<p id=\"p" + QByteArray::number(paragraph++) + "\">" + text + "</p>\n" : text;
-                    // The last bit before the tail: blanks, so that the markup stays whole.
-                    if (pending.size() > size - done - tail.size())
-                        pending = QByteArray(size - done - tail.size(), ' ');
-                }
+        if (done >= entrySize)
+            return {};
+        QByteArray out;
+        if (done == 0 && !head.isEmpty()) {
+            out = head;
+        } else if (entrySize - done <= tail.size()) {
+            out = tail.right(entrySize - done);
+        } else {
+            QByteArray text(4096, Qt::Uninitialized);
+            for (char &c : text) {
+                seed ^= seed << 13;
+                seed ^= seed >> 17;
+                seed ^= seed << 5;
+                c = char('a' + seed % 26);
             }
-            const qint64 n = std::min<qint64>(qint64(length) - written, pending.size());
-            std::memcpy(data + written, pending.constData(), size_t(n));
-            pending.remove(0, n);
-            written += n;
-            done += n;
+            out = paragraphs ? "<p id=\"p" + QByteArray::number(paragraph++) + "\">" + text + "</p>\n" : text;
+            // The last bit before the tail: blanks, so that the markup stays whole.
+            if (out.size() > entrySize - done - tail.size())
+                out = QByteArray(entrySize - done - tail.size(), ' ');
         }
-        return written;
-    }
-
-    static zip_int64_t callback(void *self, void *data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        auto *entry = static_cast<Generated *>(self);
-        switch (command) {
-        case ZIP_SOURCE_OPEN:
-            entry->done = 0;
-            entry->pending.clear();
-            return 0;
-        case ZIP_SOURCE_READ:
-            return entry->read(static_cast<char *>(data), length);
-        case ZIP_SOURCE_CLOSE:
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            auto *stat = static_cast<zip_stat_t *>(data);
-            zip_stat_init(stat);
-            stat->size = zip_uint64_t(entry->size);
-            stat->valid |= ZIP_STAT_SIZE;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR:
-            return 2 * sizeof(int);
-        case ZIP_SOURCE_FREE:
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default:
-            return -1;
-        }
+        out.truncate(entrySize - done);
+        done += out.size();
+        return out;
     }
 };
+
+// As the library takes an imported file: its facts and its hash, then its
+// content, cover, contents and page labels off the GUI thread.
+std::shared_ptr<const BookContent> imported(const QString &id, const QString &path)
+{
+    QFuture<std::optional<QString>> inspecting = QtConcurrent::run([path] {
+        const auto facts = BookFileInfo::read(path);
+        return facts ? sha256OfFile(path) : std::nullopt;
+    });
+    spinUntil([&] { return inspecting.isFinished(); });
+    auto book = sideLoadedBook(id, path);
+    bool done = false;
+    std::shared_ptr<const BookContent> content;
+    auto read = [&]() -> QCoro::Task<> {
+        content = co_await book->loadContent();
+        auto cover = co_await book->loadCover();
+        auto contents = co_await book->loadTableOfContents();
+        auto labels = co_await book->getPageLabels();
+        benchmark::DoNotOptimize(cover);
+        benchmark::DoNotOptimize(contents);
+        benchmark::DoNotOptimize(labels);
+        done = true;
+    };
+    auto reading = read();
+    spinUntil([&] { return done; });
+    return content;
+}
 
 // The book of eight large entries, written to `path` entry by entry.
 bool writeLargeBook(const QString &path)
@@ -429,12 +431,10 @@ bool writeLargeBook(const QString &path)
         auto entryData = std::make_unique<Generated>();
         entryData->head = std::move(head);
         entryData->tail = std::move(tail);
-        entryData->size = entry;
+        entryData->entrySize = entry;
         entryData->paragraphs = paragraphs;
-        zip_source_t *source = zip_source_function(archive, &Generated::callback, entryData.get());
-        const zip_int64_t index = zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8);
         // Stored: deflating two gigabytes would make the writing the benchmark.
-        zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+        entryData->addTo(archive, name, false);
         generated.push_back(std::move(entryData));
     };
     addBytes("mimetype", "application/epub+zip", true);
@@ -466,28 +466,7 @@ void BM_LargeEntries(benchmark::State &state)
     }
     for (auto _ : state) {
         Watch watch;
-        // As the library takes an imported file: its facts and its hash, then
-        // its content, cover, contents and page labels off the GUI thread.
-        QFuture<std::optional<QString>> inspecting = QtConcurrent::run([path] {
-            const auto facts = BookFileInfo::read(path);
-            return facts ? sha256OfFile(path) : std::nullopt;
-        });
-        spinUntil([&] { return inspecting.isFinished(); });
-        auto book = sideLoadedBook(QStringLiteral("large-entries"), path);
-        bool done = false;
-        std::shared_ptr<const BookContent> content;
-        auto read = [&]() -> QCoro::Task<> {
-            content = co_await book->loadContent();
-            auto cover = co_await book->loadCover();
-            auto contents = co_await book->loadTableOfContents();
-            auto labels = co_await book->getPageLabels();
-            benchmark::DoNotOptimize(cover);
-            benchmark::DoNotOptimize(contents);
-            benchmark::DoNotOptimize(labels);
-            done = true;
-        };
-        auto reading = read();
-        spinUntil([&] { return done; });
+        const auto content = imported(QStringLiteral("large-entries"), path);
         // Then opened to its first page.
         openInView(content);
         watch.report(state);
@@ -495,10 +474,53 @@ void BM_LargeEntries(benchmark::State &state)
     }
 }
 
+// A book of eight one-paragraph sections of 255 MB each (their text
+// deflated into a book of about 50 MB), taken as the library takes an
+// imported book, opened, turned to its first large section (too large to
+// show: it says so), and searched as the reader searches it: its index
+// built on a worker, then a word found in it.
+void BM_HugeParagraphs(benchmark::State &state)
+{
+    warmUp();
+    const QString base = qEnvironmentVariable("PAGEMOOR_BENCH_DIR", QDir::tempPath());
+    QTemporaryDir dir(QDir(base).filePath(QStringLiteral("huge-paragraphs-XXXXXX")));
+    const QString path = dir.filePath(QStringLiteral("huge-paragraphs.epub"));
+    testsupport::LargeEpub large;
+    large.sections = 8;
+    large.sectionBytes = 255LL * 1024 * 1024;
+    if (!dir.isValid() || !large.write(path)) {
+        state.SkipWithError("the book could not be written");
+        return;
+    }
+    const QString index = BookSearchIndex::indexPathFor(path, dir.filePath(QStringLiteral("cache")));
+    for (auto _ : state) {
+        QFile::remove(index);
+        Watch watch;
+        const auto content = imported(QStringLiteral("huge-paragraphs"), path);
+        auto controller = showBookView(content);
+        auto *epub = static_cast<EpubBookViewController *>(controller.get());
+        spinUntil([&] { return !epub->isLoading() && epub->locator().isLocated(); });
+        epub->nextPage();
+        const bool told = spinUntil([&] { return !epub->isLoading() && !epub->failureShown().isEmpty(); });
+        QFuture<qsizetype> searching = QtConcurrent::run([content, index, marker = large.marker] {
+            BookSearchIndex::ensure(*content, index);
+            return BookSearchIndex::search(index, QString::fromLatin1(marker))->size();
+        });
+        spinUntil([&] { return searching.isFinished(); });
+        watch.report(state);
+        if (!told)
+            state.SkipWithError("the large section did not say it is too large to show");
+        state.counters["file_mb"] = double(QFileInfo(path).size()) / (1024 * 1024);
+        state.counters["index_mb"] = double(QFileInfo(index).size()) / (1024 * 1024);
+        state.counters["hits"] = double(searching.result());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_NestedIds)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LargeEntries)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HugeParagraphs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
