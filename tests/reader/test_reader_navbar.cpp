@@ -191,8 +191,11 @@ TEST(ReaderNavBar, APdfShowsItsLastPageAlsoWhereItsNumbersStartAgainOrStopEarly)
         OpenReader reader;
         Bar bar;
         ASSERT_TRUE(openWithBar(session, model, reader, bar));
-        EXPECT_EQ(bar.bar->lastPageLabel()->text(), c.last);
-        EXPECT_TRUE(bar.bar->lastPageLabel()->isVisible());
+        // The last page comes with the PDF's page labels, which may follow
+        // the first page shown.
+        QLabel *last = bar.bar->lastPageLabel();
+        EXPECT_TRUE(testsupport::waitFor([&] { return last->isVisible() && last->text() == c.last; }, engineWait))
+            << "shown: " << last->isVisible() << ", text: " << last->text().toStdString();
     }
 }
 
