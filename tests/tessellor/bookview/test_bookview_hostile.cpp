@@ -270,6 +270,51 @@ TEST(HostileBook, OnlyTheReadersClickOpensAnOutsideAddress)
     EXPECT_EQ(r.delegate.opened.first(), QUrl("https://example.org/clicked"));
 }
 
+// A link opens only where it shows something: its text or its picture. A
+// link stretched over the whole page with nothing in it, or one whose text
+// cannot be seen, takes no click; the click is the page's (a tap), and a
+// link that can be seen beneath the cover still opens.
+TEST(HostileBook, AClickOpensOnlyALinkItLandsOnTheVisibleTextOrPictureOf)
+{
+    EpubWriter writer;
+    writer.addSection(document(
+        "cover", xhtmlBody(QStringLiteral(
+                     "<a id=\"cover\" href=\"mailto:author@example.org\" style=\"position:fixed;left:0;top:0;"
+                     "width:100%;height:100%;z-index:10;display:block\"></a>"
+                     "<p id=\"plain\">Plain text that the empty link covers.</p>"
+                     "<p><a id=\"visible\" href=\"https://example.org/visible\">A link to be seen</a></p>"
+                     "<p><a id=\"clear\" href=\"https://example.org/clear\" style=\"color:transparent\">clear text</a></p>"
+                     "<p><a id=\"hidden\" href=\"https://example.org/hidden\"><span style=\"opacity:0\">faded "
+                     "text</span></a></p>"
+                     "<p><a id=\"pictured\" href=\"https://example.org/pictured\"><svg xmlns=\"http://www.w3.org/2000/svg\" "
+                     "width=\"60\" height=\"30\"><rect width=\"60\" height=\"30\" fill=\"#36c\"/></svg></a></p>"))));
+    Reader r(sourceOf(writer), QSize(800, 600));
+    ASSERT_TRUE(r.open());
+
+    const std::pair<const char *, const char *> clicks[] = {
+        { "plain", nullptr },
+        { "visible", "https://example.org/visible" },
+        { "clear", nullptr },
+        { "hidden", nullptr },
+        { "pictured", "https://example.org/pictured" },
+    };
+    for (const auto &[id, opens] : clicks) {
+        const qsizetype opened = r.delegate.opened.size();
+        const int taps = r.delegate.count("tap");
+        r.click(id);
+        if (opens) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.opened.size() > opened; }, engineWait)) << id;
+            EXPECT_EQ(r.delegate.opened.last(), QUrl(opens)) << id;
+            EXPECT_EQ(r.delegate.count("tap"), taps) << id;
+        } else {
+            // The page hears the click as its own, and nothing opens.
+            ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.count("tap") > taps; }, engineWait)) << id;
+            EXPECT_EQ(r.delegate.opened.size(), opened) << id;
+        }
+    }
+    EXPECT_EQ(r.epub->currentSectionIndex(), 0);
+}
+
 TEST(HostileBook, APageThatTriesToLeaveWhileLoadingStillOpens)
 {
     for (const bool fixed : {true, false}) {

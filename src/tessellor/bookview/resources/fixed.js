@@ -212,9 +212,15 @@
     }
     function onClick(event) {
         const page = pageOf(event.target.ownerDocument || event.target);
-        const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
-        if (!page || !element)
+        const landed = event.target.nodeType === 1 ? event.target : event.target.parentElement;
+        if (!page || !landed)
             return;
+        if (landed.closest('a')) {
+            // No link acts by itself, whether the click is its or not.
+            event.preventDefault();
+            event.stopImmediatePropagation();
+        }
+        const element = parts.meantElement(landed, event.clientX, event.clientY);
         const href = parts.linkTarget(element);
         if (href !== null || element.closest('a')) {
             // Links never act by themselves: the engine decides where they go,

@@ -26,6 +26,74 @@
             return null;
         }
     }
+    // Whether a click at (x, y) of the link's document lands on something
+    // the link shows: a run of its text or one of its pictures, drawn where
+    // it can be seen. A link with nothing to see there (an empty one
+    // stretched over the page, one whose text is hidden or transparent)
+    // takes no click. A few pixels around a run count, for small footnote
+    // marks.
+    const pictures = 'img, image, svg, video, canvas, object, embed, input, button';
+    const drawings = 'path, rect, circle, ellipse, line, polyline, polygon, text, use';
+    function showsAt(link, x, y) {
+        const view = link.ownerDocument.defaultView;
+        if (!view)
+            return false;
+        const slack = 3;
+        const hit = rects => Array.from(rects).some(r => r.width > 0 && r.height > 0 && x >= r.left - slack
+            && x <= r.right + slack && y >= r.top - slack && y <= r.bottom + slack);
+        const seen = element => {
+            for (let at = element; at; at = at.parentElement) {
+                const style = view.getComputedStyle(at);
+                if (style.visibility !== 'visible' || style.display === 'none' || parseFloat(style.opacity) === 0)
+                    return false;
+            }
+            return true;
+        };
+        const clear = color => /^rgba\(.*,\s*0\)$/.test(color) || color === 'transparent';
+        const walker = link.ownerDocument.createTreeWalker(link, NodeFilter.SHOW_TEXT);
+        for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+            if (!text.data.trim() || !text.parentElement)
+                continue;
+            const style = view.getComputedStyle(text.parentElement);
+            if (clear(style.color) && style.textShadow === 'none' && !parseFloat(style.webkitTextStrokeWidth))
+                continue;
+            const range = link.ownerDocument.createRange();
+            range.selectNodeContents(text);
+            if (hit(range.getClientRects()) && seen(text.parentElement))
+                return true;
+        }
+        for (const picture of link.querySelectorAll(pictures + ', ' + drawings)) {
+            if (picture.matches(drawings)) {
+                const style = view.getComputedStyle(picture);
+                if (style.fill === 'none' && style.stroke === 'none')
+                    continue;
+            }
+            if (hit([picture.getBoundingClientRect()]) && seen(picture))
+                return true;
+        }
+        return false;
+    }
+    // The element a click at (x, y) of its document means: the one it
+    // landed on, unless that lies in a link with nothing to see there; then
+    // the first beneath it at that point that is no such link (none: the
+    // document's root).
+    function meantElement(element, x, y) {
+        const linkOf = at => (at.closest ? at.closest('a') : null);
+        const link = linkOf(element);
+        if (!link || linkTarget(element) === null || showsAt(link, x, y))
+            return element;
+        const doc = element.ownerDocument;
+        const passed = [link];
+        for (const beneath of doc.elementsFromPoint(x, y)) {
+            if (passed.some(p => p.contains(beneath)))
+                continue;
+            const other = linkOf(beneath);
+            if (!other || linkTarget(beneath) === null || showsAt(other, x, y))
+                return beneath;
+            passed.push(other);
+        }
+        return doc.documentElement;
+    }
     // The address of an image's file; the engine turns it into the file's
     // place in the book.
     function imageUrl(image) {
@@ -67,11 +135,17 @@
     // A click on this document, or on the facing page's (`facing`): its
     // places are the screen's.
     function onClick(event, facingDoc = null) {
-        const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
-        if (!element)
+        const landed = event.target.nodeType === 1 ? event.target : event.target.parentElement;
+        if (!landed)
             return;
         const doc = facingDoc || document;
         const toScreen = facingDoc ? facingToScreen : rect => rect;
+        if (landed.closest && landed.closest('a')) {
+            // No link acts by itself, whether the click is its or not.
+            event.preventDefault();
+            event.stopImmediatePropagation();
+        }
+        const element = meantElement(landed, event.clientX, event.clientY);
         const href = linkTarget(element);
         if (href !== null || (element.closest && element.closest('a'))) {
             // Links never act by themselves: the engine decides where they go,
@@ -177,7 +251,7 @@
     }
 
     Object.assign(parts, {
-        linkTarget, imageUrl,
+        linkTarget, imageUrl, meantElement,
         // What the reader does on the facing page's document is done on the section.
         hearReaderIn(doc) {
             doc.addEventListener('click', event => onClick(event, doc), true);
