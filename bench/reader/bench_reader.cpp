@@ -1,3 +1,10 @@
+// A book of a huge flat contents (100,000 entries, each leading to a
+// paragraph of its own) opened in the reader window until the contents
+// panel lists every entry and the navigation bar names the entry of the
+// place shown: the longest time the GUI thread stayed away from its event
+// loop (stall_ms), the most processor time it used within one such absence
+// (busy_ms), and the process's peak memory above the moment before the open
+// (rss_mb, and per entry).
 // A book chosen to its first page drawn, through the whole reader window
 // (reader coordinator, engine view, set-up pass, panels, book container) in a
 // tab, beside the bare book view in the same run, on a book of 144 sections;
@@ -9,6 +16,10 @@
 // key press in the reader window to the next frame of the page shown, beside
 // the bare book view's own turn in the same run.
 #include "app/config/dependencies/DependencyValues.h"
+#include "app/contents/TOCCoordinator.h"
+#include "app/contents/TOCViewController.h"
+#include "app/reader/ReaderViewModel.h"
+#include "support/ProcessMemory.h"
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/settings/MockAppConfiguration.h"
 #include "app/reader/BookViewController.h"
@@ -53,6 +64,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <time.h>
 #include <unistd.h>
 
 using namespace pagemoor;
@@ -744,10 +756,136 @@ void BM_SecondBookInATabBesideTheFirst(benchmark::State &state)
     state.counters["ratio_of_medians"] = median(beside) / median(alone);
 }
 
+// Ten sections of 10,000 one-line paragraphs, and a flat contents of
+// `entries` entries spread evenly over them (100,000: one per paragraph);
+// with `pages`, a page list spread over them too.
+QString writeHugeContentsBook(int entries, int pages)
+{
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("An Index Made Contents"));
+    constexpr int paragraphs = 100000;
+    const int everyEntry = std::max(1, paragraphs / std::max(1, entries));
+    const int everyPage = std::max(1, paragraphs / std::max(1, pages));
+    QString list;
+    QString pageList;
+    for (int s = 0; s < 10; ++s) {
+        QString body;
+        for (int e = s * paragraphs / 10; e < (s + 1) * paragraphs / 10; ++e) {
+            body += QStringLiteral("<p id=\"e%1\">Entry %1 of the long index.</p>").arg(e);
+            if (e % everyEntry == 0)
+                list += QStringLiteral("<li><a href=\"text/s%1.xhtml#e%2\">Entry %2</a></li>\n").arg(s).arg(e);
+            if (pages > 0 && e % everyPage == 0)
+                pageList += QStringLiteral("<li><a href=\"text/s%1.xhtml#e%2\">%3</a></li>\n")
+                                .arg(s).arg(e).arg(e / everyPage + 1);
+        }
+        testsupport::EpubSection section(QStringLiteral("s%1").arg(s), QString());
+        section.body = body;
+        writer.addSection(section);
+    }
+    writer.setNavDocument(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                       "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>Contents</title></head><body>"
+                       "<nav epub:type=\"toc\" id=\"toc\"><ol>\n")
+        + list + QStringLiteral("</ol></nav>")
+        + (pageList.isEmpty() ? QString()
+                              : QStringLiteral("<nav epub:type=\"page-list\" hidden=\"\"><ol>") + pageList
+                                    + QStringLiteral("</ol></nav>"))
+        + QStringLiteral("</body></html>"));
+    const QString file = storage()->filePath(QStringLiteral("index-%1-%2.epub").arg(entries).arg(pages));
+    writer.write(file);
+    return file;
+}
+
+// How long the GUI thread stays away from its event loop, by a timer of 5 ms.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_since.start();
+        m_busyAt = threadTime();
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_stall = std::max(m_stall, m_since.restart());
+            const qint64 busy = threadTime();
+            m_busy = std::max(m_busy, busy - m_busyAt);
+            m_busyAt = busy;
+        });
+        m_tick.start(5);
+    }
+    qint64 stallMs() const { return m_stall; }
+    double busyMs() const { return double(m_busy) / 1e6; }
+
+private:
+    static qint64 threadTime()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+    QTimer m_tick;
+    QElapsedTimer m_since;
+    qint64 m_stall = 0;
+    qint64 m_busy = 0;
+    qint64 m_busyAt = 0;
+};
+
+// Arguments: entries, page labels. The book of 1,000 entries is the twin:
+// what the open costs without a large contents.
+void BM_HugeContentsOpens(benchmark::State &state)
+{
+    ReaderContext context;
+    UserViewModel &user = context.user;
+    context.startEngine();
+    const int entries = int(state.range(0));
+    const int pages = int(state.range(1));
+    const QString file = writeHugeContentsBook(entries, pages);
+    QList<double> stalls;
+    QList<double> busy;
+    QList<double> memory;
+    for (auto _ : state) {
+        ReaderWindow window;
+        const qint64 baseline = testsupport::residentBytesOf();
+        qint64 peak = baseline;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, testsupport::residentBytesOf()); });
+        sampler.start(20);
+        StallWatch watch;
+        QElapsedTimer timer;
+        timer.start();
+        Reader one(writtenBook(QStringLiteral("index-%1").arg(bookNumber()), file), &user, window.tabs, &window.host);
+        if (one.open() < 0)
+            std::fprintf(stderr, "the book did not show\n");
+        ReaderCoordinator *coordinator = one.controller()->readerCoordinator();
+        auto *panels = qobject_cast<BookPanelsCoordinator *>(coordinator->bookPanelsCoordinator());
+        const auto whole = [&] {
+            TOCCoordinator *contents = panels ? panels->tocCoordinator() : nullptr;
+            const ReaderViewModel *reader = coordinator->readerViewModel();
+            // The bar goes by the page labels, or without them by the contents.
+            const bool bar = pages > 0 ? reader->_pageLabelsSubject.value() && !reader->_pageLabelsSubject.value()->isEmpty()
+                                       : !reader->_sliderPlaceTitle.value().isEmpty();
+            return contents && contents->tocViewController()->outlineModel()->rowCount() == entries && bar;
+        };
+        if (!testsupport::waitFor(whole, 300000))
+            std::fprintf(stderr, "the contents did not arrive whole\n");
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        peak = std::max(peak, testsupport::residentBytesOf());
+        state.SetIterationTime(seconds);
+        stalls << double(watch.stallMs());
+        busy << watch.busyMs();
+        memory << double(peak - baseline) / (1024 * 1024);
+    }
+    state.counters["stall_ms"] = median(stalls);
+    state.counters["worst_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
+    state.counters["busy_ms"] = median(busy);
+    state.counters["rss_mb"] = median(memory);
+    state.counters["bytes_per_entry"] = median(memory) * 1024 * 1024 / entries;
+}
+
 BENCHMARK(BM_OneBookThenASecondInATab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstPageReaderWindowBesideBareView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SecondBookInATabBesideTheFirst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_PageTurnReaderWindowBesideBookView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_HugeContentsOpens)->Args({1000, 0})->Args({100000, 0})->Args({100000, 500})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

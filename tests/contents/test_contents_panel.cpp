@@ -9,6 +9,7 @@
 #include "app/contents/TOCCoordinator.h"
 #include "app/contents/TOCViewController.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
+#include "app/contents/TableOfContentsViewModel.h"
 
 #include "app/contents/TOCItemCellView.h"
 #include "app/contents/TOCMenuCoordinator.h"
@@ -24,6 +25,7 @@
 #include "app/controls/buttons/ButtonWithImageSpace.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicBox.h"
+#include "base/CancellableSet.h"
 
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
@@ -50,6 +52,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -514,11 +517,14 @@ TEST(ContentsCoordinator, IgnoresScrollPlacesForASecondAfterAGoToAndFillsTheGoMe
         co_return;
     };
     TOCCoordinator coordinator(context);
+    bool ready = false;
+    base::CancellableSet subscriptions;
+    coordinator.tocReady.sink([&](const base::Unit &) { ready = true; }).store(subscriptions);
     QMenu menu;
     // Until the contents arrive the Go menu has none.
     EXPECT_FALSE(coordinator.populateTOCMenu(&menu));
     coordinator.start();
-    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator.tocItemViewModel() != nullptr; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ready; }, 20000));
     EXPECT_TRUE(installedOpen);
 
     ASSERT_TRUE(coordinator.populateTOCMenu(&menu));
@@ -647,6 +653,102 @@ TEST(ContentsCoordinator, PublishesTheBooksPageLabels)
     const auto &third = coordinator.pageLabels.value().at(2).second;
     ASSERT_TRUE(third);
     EXPECT_EQ(third->getCFI(), tessellor::QNBookLocation(2).getCFI());
+}
+
+namespace {
+
+// A book whose contents are one flat list of `entries` entries, each leading
+// to a paragraph of its own in one of four sections.
+std::shared_ptr<tessellor::Book> hugeContentsBook(const QTemporaryDir &dir, int entries)
+{
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("An Index Made Contents"));
+    QString list;
+    for (int s = 0; s < 4; ++s) {
+        QString body;
+        for (int e = s * entries / 4; e < (s + 1) * entries / 4; ++e) {
+            body += QStringLiteral("<p id=\"e%1\">%1</p>").arg(e);
+            list += QStringLiteral("<li><a href=\"text/s%1.xhtml#e%2\">Entry %2</a></li>").arg(s).arg(e);
+        }
+        testsupport::EpubSection section(QStringLiteral("s%1").arg(s), QString());
+        section.body = body;
+        writer.addSection(section);
+    }
+    writer.setNavDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                         "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                                         "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>Contents</title>"
+                                         "</head><body><nav epub:type=\"toc\" id=\"toc\"><ol>")
+                          + list + QStringLiteral("</ol></nav></body></html>"));
+    const QString path = dir.filePath(QStringLiteral("index.epub"));
+    if (!writer.write(path))
+        return nullptr;
+    tessellor::BookRecord record;
+    record.id = QStringLiteral("index");
+    record.contentKind = tessellor::QNContentKind::epub;
+    record.contentPath = path;
+    record.isDownloaded = true;
+    return tessellor::Book::get(record);
+}
+
+} // namespace
+
+// A contents of 100,000 entries reaches the panel and the flat list the
+// navigation bar goes by whole and in order, each entry with its place, and
+// the GUI thread keeps turning its event loop from the moment the contents
+// are known until the panel lists them: the entries and the outline are
+// made on workers, not in one turn of the loop.
+TEST(ContentsCoordinator, AHugeContentsArrivesWholeAndInOrderWithoutHoldingTheLoop)
+{
+    constexpr int entries = 100000;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto book = hugeContentsBook(dir, entries);
+    ASSERT_TRUE(book);
+    // The probe: one turn of the event loop, counted, again and again.
+    int turns = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++turns; });
+    probe.start(0);
+
+    TableOfContentsViewModel contents(book);
+    std::optional<int> turnsAtArrival;
+    QList<std::shared_ptr<TableOfContentsItemViewModel>> flat;
+    base::CancellableSet subscriptions;
+    contents.rootItemSubject().sink([&](const std::shared_ptr<TableOfContentsItemViewModel> &root) {
+        if (root)
+            turnsAtArrival = turns;
+    }).store(subscriptions);
+    contents.flattenedItemsSubject().sink([&](const QList<std::shared_ptr<TableOfContentsItemViewModel>> &items) {
+        flat = items;
+    }).store(subscriptions);
+    TOCCoordinatorContext context;
+    context.book = book;
+    context.tableOfContentsViewModel = &contents;
+    context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
+    TOCCoordinator coordinator(context);
+    std::optional<int> turnsAtReady;
+    coordinator.tocReady.sink([&](const base::Unit &) { turnsAtReady = turns; }).store(subscriptions);
+    coordinator.start();
+    ASSERT_TRUE(testsupport::waitFor([&] { return turnsAtReady.has_value(); }, 120000));
+    ASSERT_TRUE(turnsAtArrival);
+    EXPECT_GT(*turnsAtReady, *turnsAtArrival) << "the panel was filled in the turn the contents came in";
+
+    // Whole and in order, in the panel and in the flat list.
+    const auto &lines = coordinator.tocViewController()->topTOCData();
+    ASSERT_EQ(int(lines.size()), entries);
+    ASSERT_EQ(flat.size(), entries);
+    for (int i = 0; i < entries; ++i) {
+        const QString title = QStringLiteral("Entry %1").arg(i);
+        ASSERT_EQ(lines[size_t(i)]->title, title);
+        ASSERT_EQ(lines[size_t(i)]->row, i);
+        ASSERT_EQ(flat.at(i)->title, title);
+        ASSERT_TRUE(flat.at(i)->place) << i;
+        ASSERT_TRUE(lines[size_t(i)]->location) << i;
+        if (i > 0)
+            ASSERT_EQ(flat.at(i - 1)->place->compare(*flat.at(i)->place), tessellor::BookViewLocation::Comparison::before)
+                << i;
+    }
+    EXPECT_EQ(coordinator.tocViewController()->outlineModel()->rowCount(), entries);
 }
 
 // The header's cover: the book's own in its proportions, the default cover

@@ -5,8 +5,10 @@
 #include "tessellor/books/Book.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace pagemoor {
 
@@ -66,15 +68,22 @@ void PageLabelsCoordinator::collect(const tessellor::QNTableOfContentsCollection
 QList<PageLabelsCoordinator::Entry> PageLabelsCoordinator::mergeLabels(const QList<Entry> &collected) const
 {
     QList<Entry> result;
-    auto has = [&](const std::optional<QString> &cfi) {
-        return std::any_of(result.begin(), result.end(), [&](const Entry &e) { return e.cfi == cfi; });
+    // One entry per place, the first one given; one without a place at most.
+    QSet<QString> placed;
+    bool unplaced = false;
+    auto firstAt = [&](const std::optional<QString> &cfi) {
+        if (!cfi)
+            return !std::exchange(unplaced, true);
+        const qsizetype before = placed.size();
+        placed.insert(*cfi);
+        return placed.size() > before;
     };
     for (const Entry &entry : collected)
-        if (!has(entry.cfi))
+        if (firstAt(entry.cfi))
             result.append(entry);
     for (const auto &[label, location] : m_pageLabelsFromLoad) {
         const std::optional<QString> cfi = location ? std::optional<QString>(location->getCFI()) : std::nullopt;
-        if (!has(cfi))
+        if (firstAt(cfi))
             result.append({ label, location, cfi });
     }
     std::stable_sort(result.begin(), result.end(), [](const Entry &a, const Entry &b) {

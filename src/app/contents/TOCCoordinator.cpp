@@ -13,9 +13,11 @@
 #include "tessellor/core/StageTrace.h"
 
 #include <QAction>
+#include <QCoroFuture>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QtConcurrent/QtConcurrentRun>
 
 Q_DECLARE_METATYPE(std::shared_ptr<pagemoor::TableOfContentsItemViewModel>)
 
@@ -240,7 +242,19 @@ QCoro::Task<> TOCCoordinator::contentsArrived(std::shared_ptr<TableOfContentsIte
     QPointer<TOCCoordinator> self(this);
     m_tocItemViewModel = root;
     TOCViewController *panel = tocViewController();
-    panel->loadContents(root);
+    // The outline is made and measured off the GUI thread, so that contents
+    // of any size reach the panel without holding the window. The tree
+    // comes whole from the contents model: the worker only reads it.
+    // GCC 12 mishandles temporaries inside co_await full-expressions: await named values.
+    QFuture<std::shared_ptr<TOCViewController::Outline>> making
+        = QtConcurrent::run([root, titleFont = panel->titleFont(), labelFont = panel->labelFont()] {
+              return TOCViewController::outlineOf(*root, titleFont, labelFont);
+          });
+    std::shared_ptr<TOCViewController::Outline> outline = co_await making;
+    if (!self)
+        co_return;
+    panel = tocViewController();
+    panel->loadOutline(std::move(outline));
     placePanel(panel);
     if (!panel->topTOCData().empty())
         panel->markCurrentPage(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/controls/buttons/TOCButton.h"
+
 #include "tessellor/bookview/BookViewLocation.h"
 
 #include <QAbstractItemModel>
@@ -27,6 +29,14 @@ struct TOCViewModel
     // The row height last measured, and the width it was measured at.
     mutable int measuredHeight = 0;
     mutable int measuredWidth = -1;
+    // The title and the page label on one line, as TOCButton::oneLine finds
+    // them, once measured (none yet): a row of short texts is measured
+    // again at a new width without laying its texts out.
+    mutable std::optional<TOCButton::OneLine> titleLine;
+    mutable std::optional<TOCButton::OneLine> labelLine;
+    // Whether measuredHeight is an estimate (a long text not laid out), to
+    // be measured exactly once the row shows.
+    mutable bool estimated = false;
 };
 
 // The outline's lines as the outline view reads them: one column, each

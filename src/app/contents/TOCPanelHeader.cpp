@@ -2,6 +2,7 @@
 // the book, the "More book options" button, and the Expand and Collapse
 // buttons kept in step with the outline.
 #include "app/contents/TOCViewController.h"
+#include "app/controls/buttons/TOCButton.h"
 
 #include "app/config/logging/LogFunction.h"
 #include "app/config/settings/ConfigResources.h"
@@ -245,6 +246,10 @@ void TOCViewController::applyLook(QWidget *root)
     m_pageLabelAttributes = { labelFont, label, Qt::AlignRight };
     labelFont.setBold(true);
     m_pageLabelAttributesBold = { labelFont, label, Qt::AlignRight };
+    m_titleLineHeight = TOCButton::oneLineHeight(m_titleAttributes);
+    m_titleEmptyHeight = TOCButton::emptyHeight(m_titleAttributes);
+    m_labelLineHeight = TOCButton::oneLineHeight(m_pageLabelAttributes);
+    m_labelEmptyHeight = TOCButton::emptyHeight(m_pageLabelAttributes);
 
     QPalette palette = root->palette();
     for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })

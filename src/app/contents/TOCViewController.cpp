@@ -11,31 +11,31 @@
 #include "app/controls/buttons/TOCButton.h"
 #include "app/controls/text/NoGrowWrappingTextField.h"
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/SystemFonts.h"
 #include "app/views/lists/BasicOutlineView.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/TableOfContentsItem.h"
 
 #include <QApplication>
+#include <QRawFont>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 
+#include <functional>
+
 namespace pagemoor {
 
 namespace {
 
-std::optional<tessellor::BookViewLocation> viewLocation(const std::shared_ptr<tessellor::QNBookLocation> &location)
-{
-    if (!location)
-        return std::nullopt;
-    return tessellor::BookViewLocation::fromCfi(location->getCFI());
-}
-
 // A line is measured in whole 18-point lines of text.
 constexpr qreal lineUnit = 18;
+
+// Outlines of up to this many lines have every row laid out exactly.
+constexpr qsizetype exactOutlineRows = 2000;
 
 // Where an entry lies against the reader's place. A place that names a
 // whole document of the reading order (a fixed-layout page, "/6/10" without
@@ -80,11 +80,11 @@ int TOCViewController::indentOf(int level)
 }
 
 std::unique_ptr<TOCViewController::Entry> TOCViewController::makeEntry(const TableOfContentsItemViewModel &item,
-                                                                       int level, Entry *parent) const
+                                                                       int level, Entry *parent)
 {
     auto entry = std::make_unique<Entry>();
     entry->title = item.title;
-    entry->location = viewLocation(item.bookLocation());
+    entry->location = item.place;
     entry->pageLabel = item.collection ? item.collection->getPageLabel(item.token) : QString();
     entry->level = level;
     entry->parent = parent;
@@ -101,12 +101,12 @@ std::unique_ptr<TOCViewController::Entry> TOCViewController::makeEntry(const Tab
 }
 
 void TOCViewController::flattenedEntries(const TableOfContentsItemViewModel &item,
-                                         std::vector<std::unique_ptr<Entry>> &into, Entry *parent) const
+                                         std::vector<std::unique_ptr<Entry>> &into, Entry *parent)
 {
     for (const auto &child : item.children()) {
         auto entry = std::make_unique<Entry>();
         entry->title = child->title;
-        entry->location = viewLocation(child->bookLocation());
+        entry->location = child->place;
         entry->pageLabel = child->collection ? child->collection->getPageLabel(child->token) : QString();
         entry->level = 5;
         entry->parent = parent;
@@ -117,36 +117,81 @@ void TOCViewController::flattenedEntries(const TableOfContentsItemViewModel &ite
     }
 }
 
-void TOCViewController::loadContents(const std::shared_ptr<TableOfContentsItemViewModel> &root)
+std::shared_ptr<TOCViewController::Outline> TOCViewController::outlineOf(const TableOfContentsItemViewModel &root,
+                                                                         const QFont &titleFont,
+                                                                         const QFont &labelFont)
 {
-    view();
-    if (m_loaded || !root)
-        return;
-    m_loaded = true;
-    if (root->children().isEmpty()) {
-        showOutline(false);
-        return;
-    }
-    m_model->setLines(nullptr);
-    m_markedCurrentPage = nullptr;
-    m_topTOCData.clear();
-    m_titleLocation.reset();
+    auto outline = std::make_shared<Outline>();
     using Kind = tessellor::TableOfContentsItem::Kind;
-    for (const auto &child : root->children()) {
+    for (const auto &child : root.children()) {
         const int kind = child->collection ? child->collection->getKind(child->token) : int(Kind::chapter);
-        if (m_topTOCData.empty() && !m_titleLocation && kind != int(Kind::chapter) && kind != int(Kind::part)
+        if (outline->lines.empty() && !outline->titleLocation && kind != int(Kind::chapter) && kind != int(Kind::part)
             && !child->hasChildren()) {
             // A first childless entry that the book marks as no chapter or
             // part (its cover, its title page) is what the header stands
             // for: the header's cover and title go there. A chapter is
             // listed, as is an entry without a place.
-            m_titleLocation = viewLocation(child->bookLocation());
-            if (m_titleLocation)
+            outline->titleLocation = child->place;
+            if (outline->titleLocation)
                 continue;
         }
-        m_topTOCData.push_back(makeEntry(*child, 1, nullptr));
-        m_topTOCData.back()->row = int(m_topTOCData.size()) - 1;
+        outline->lines.push_back(makeEntry(*child, 1, nullptr));
+        outline->lines.back()->row = int(outline->lines.size()) - 1;
     }
+    // The texts' widths on one line, in fonts of this thread's own: the
+    // rows' heights then need no layout of a short text, at any width.
+    const QRawFont titleRaw = QRawFont::fromFont(titleFont);
+    const QRawFont labelRaw = QRawFont::fromFont(labelFont);
+    const std::function<void(const std::vector<std::unique_ptr<Entry>> &)> measure
+        = [&](const std::vector<std::unique_ptr<Entry>> &lines) {
+              for (const auto &line : lines) {
+                  line->titleLine = TOCButton::oneLine(line->title, titleFont, titleRaw);
+                  line->labelLine = TOCButton::oneLine(line->pageLabel, labelFont, labelRaw);
+                  measure(line->children);
+              }
+          };
+    measure(outline->lines);
+    return outline;
+}
+
+QFont TOCViewController::titleFont() const
+{
+    return m_titleAttributes.font.value_or(SystemFonts::system16());
+}
+
+QFont TOCViewController::labelFont() const
+{
+    return m_pageLabelAttributes.font.value_or(SystemFonts::system16());
+}
+
+void TOCViewController::loadContents(const std::shared_ptr<TableOfContentsItemViewModel> &root)
+{
+    view();
+    if (m_loaded || !root)
+        return;
+    loadOutline(outlineOf(*root, titleFont(), labelFont()));
+}
+
+void TOCViewController::loadOutline(std::shared_ptr<Outline> outline)
+{
+    view();
+    if (m_loaded || !outline)
+        return;
+    m_loaded = true;
+    m_model->setLines(nullptr);
+    m_markedCurrentPage = nullptr;
+    m_topTOCData = std::move(outline->lines);
+    m_titleLocation = outline->titleLocation;
+    // A long outline lays out only the long texts of the rows it shows.
+    qsizetype count = 0;
+    const std::function<void(const std::vector<std::unique_ptr<Entry>> &)> counted
+        = [&](const std::vector<std::unique_ptr<Entry>> &lines) {
+              count += qsizetype(lines.size());
+              for (const auto &line : lines)
+                  counted(line->children);
+          };
+    counted(m_topTOCData);
+    m_estimateLongRows = count > exactOutlineRows;
     if (m_topTOCData.empty()) {
         showOutline(false);
         return;
@@ -169,19 +214,61 @@ int TOCViewController::rowHeight(const Entry &entry) const
     const int width = m_outlineView ? m_outlineView->viewport()->width() : 0;
     if (entry.measuredWidth == width)
         return entry.measuredHeight;
+    return measureRow(entry, width, !m_estimateLongRows);
+}
+
+int TOCViewController::measureRow(const Entry &entry, int width, bool exact) const
+{
     const qreal indent = indentOf(entry.level);
-    // Measured as the row's title button measures them (most titles of most
-    // books fit one line and are not laid out).
-    const auto lines = [](const QString &text, const TextAttributes &attributes, qreal at) {
-        return std::trunc(TOCButton::measureText(text, attributes, at) / lineUnit);
+    // Measured as the row's title button measures them: most titles of
+    // most books fit one line and are not laid out, and their width on one
+    // line is found once for every width. In a long outline, a longer text
+    // of a row not shown is counted in lines of its width on one line, and
+    // laid out once the row shows.
+    bool estimated = false;
+    const auto lines = [&](const QString &text, std::optional<TOCButton::OneLine> &line,
+                           const TextAttributes &attributes, qreal at, qreal lineHeight, qreal emptyHeight) {
+        if (text.isEmpty())
+            return std::trunc(emptyHeight / lineUnit);
+        if (!line)
+            line = TOCButton::oneLine(text, attributes);
+        if (line->ownFont && line->width <= at)
+            return std::trunc(lineHeight / lineUnit);
+        if (exact)
+            return std::trunc(TOCButton::measureText(text, attributes, at) / lineUnit);
+        estimated = true;
+        const qreal count = std::ceil(line->width / std::max(at, lineUnit)) + text.count(QLatin1Char('\n'));
+        return std::trunc(std::max<qreal>(1, count) * lineHeight / lineUnit);
     };
-    const qreal titleLines = lines(entry.title, m_titleAttributes, width - 53 - (indent + 60));
-    const qreal labelLines = lines(entry.pageLabel, m_pageLabelAttributes, 55);
+    const qreal titleLines = lines(entry.title, entry.titleLine, m_titleAttributes, width - 53 - (indent + 60),
+                                   m_titleLineHeight, m_titleEmptyHeight);
+    const qreal labelLines
+        = lines(entry.pageLabel, entry.labelLine, m_pageLabelAttributes, 55, m_labelLineHeight, m_labelEmptyHeight);
     // Never lower than one line of a chapter row with its chevron.
     const int height = std::max(40, int((std::max(titleLines, labelLines) - 1) * 16 + 40));
+    entry.estimated = estimated;
     entry.measuredWidth = width;
     entry.measuredHeight = height;
     return height;
+}
+
+void TOCViewController::measureShownRow(const Entry &entry)
+{
+    const int width = m_outlineView->viewport()->width();
+    if (!entry.estimated || entry.measuredWidth != width)
+        return;
+    const int estimate = entry.measuredHeight;
+    if (measureRow(entry, width, true) == estimate || m_relayoutQueued)
+        return;
+    // The outline places its rows again, by the heights it has.
+    m_relayoutQueued = true;
+    QPointer<TOCViewController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_relayoutQueued = false;
+        self->m_outlineView->doItemsLayout();
+    });
 }
 
 bool TOCViewController::isCurrentEntry(const Entry *entry) const
@@ -200,6 +287,7 @@ void TOCViewController::configureRow(BasicTableCellView *cell, const QModelIndex
     if (!row || !entry)
         return;
     row->setDark(m_dark);
+    measureShownRow(*entry);
     const bool current = isCurrentEntry(entry);
     std::optional<bool> expanded;
     if (!entry->children.empty())

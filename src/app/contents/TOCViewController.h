@@ -8,6 +8,7 @@
 
 #include "tessellor/bookview/BookViewLocation.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QSize>
@@ -65,6 +66,21 @@ public:
                   std::function<void(const Location &)> goToPageMethod);
     // Builds the outline from the contents root; the first call only counts.
     void loadContents(const std::shared_ptr<TableOfContentsItemViewModel> &root);
+    // The outline's lines made from a whole contents tree, with the place
+    // the header stands for, and their texts' one-line widths in the
+    // fonts given: a pure function of its arguments, for any thread.
+    struct Outline
+    {
+        std::vector<std::unique_ptr<TOCViewModel>> lines;
+        std::optional<tessellor::BookViewLocation> titleLocation;
+    };
+    static std::shared_ptr<Outline> outlineOf(const TableOfContentsItemViewModel &root, const QFont &titleFont,
+                                              const QFont &labelFont);
+    // The fonts outlineOf measures with.
+    QFont titleFont() const;
+    QFont labelFont() const;
+    // Shows an outline made by outlineOf; as loadContents, the first call only counts.
+    void loadOutline(std::shared_ptr<Outline> outline);
 
     // The reader's current place, written by the coordinator before it marks.
     std::optional<Location> maybeLocation;
@@ -86,6 +102,8 @@ public:
     bool isCurrentEntry(const Entry *entry) const;
     // The height of `entry`'s line at the outline's width.
     int rowHeight(const Entry &entry) const;
+    // Whether the rows of long texts not shown are estimated (a long outline).
+    bool estimatesLongRows() const { return m_estimateLongRows; }
     static int indentOf(int level);
 
     // A line as 1-based row numbers from the top level ("2.1"), for the log.
@@ -130,11 +148,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<Entry> makeEntry(const TableOfContentsItemViewModel &item, int level, Entry *parent) const;
-    void flattenedEntries(const TableOfContentsItemViewModel &item, std::vector<std::unique_ptr<Entry>> &into,
-                          Entry *parent) const;
+    static std::unique_ptr<Entry> makeEntry(const TableOfContentsItemViewModel &item, int level, Entry *parent);
+    static void flattenedEntries(const TableOfContentsItemViewModel &item, std::vector<std::unique_ptr<Entry>> &into,
+                                 Entry *parent);
     Entry *findCurrentEntry(const Location &location, const std::vector<std::unique_ptr<Entry>> &entries, bool expand);
     void configureRow(BasicTableCellView *cell, const QModelIndex &index);
+    int measureRow(const Entry &entry, int width, bool exact) const;
+    // A row that shows is measured exactly; the outline is placed again when
+    // its estimate was off.
+    void measureShownRow(const Entry &entry);
     void toggleEntry(const Entry *entry, DisclosureButton *button);
     void activate(const Entry *entry);
     int selectedOrFocusedRow() const;
@@ -157,6 +179,8 @@ private:
     std::optional<Location> m_titleLocation;
     QString m_titleForLayout;
     bool m_loaded = false;
+    bool m_estimateLongRows = false;
+    bool m_relayoutQueued = false;
     bool m_focusWhenShown = false;
     bool m_dark = false;
 
@@ -164,6 +188,12 @@ private:
     TextAttributes m_titleAttributesBold;
     TextAttributes m_pageLabelAttributes;
     TextAttributes m_pageLabelAttributesBold;
+    // What the rows' texts of one line, and empty ones, measure in those
+    // fonts (TOCButton::oneLineHeight, emptyHeight).
+    qreal m_titleLineHeight = 0;
+    qreal m_titleEmptyHeight = 0;
+    qreal m_labelLineHeight = 0;
+    qreal m_labelEmptyHeight = 0;
 
     QPointer<QWidget> m_headerView;
     QPointer<BasicButton> m_bookCover;

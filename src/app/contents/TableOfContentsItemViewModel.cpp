@@ -2,13 +2,31 @@
 
 namespace pagemoor {
 
+namespace {
+
+std::optional<tessellor::BookViewLocation> placeOf(const tessellor::QNTableOfContentsCollection *collection,
+                                                   tessellor::QNTableOfContentsToken token)
+{
+    const auto location = collection ? collection->getBookLocation(token) : nullptr;
+    return location ? tessellor::BookViewLocation::fromCfi(location->getCFI()) : std::nullopt;
+}
+
+} // namespace
+
 TableOfContentsItemViewModel::TableOfContentsItemViewModel(
     std::shared_ptr<tessellor::QNTableOfContentsCollection> collection, tessellor::QNTableOfContentsToken token)
     : title(collection ? collection->getTitle(token) : QString())
     , token(token)
     , collection(std::move(collection))
     , tokenID(token.id)
+    , place(token.id == 0 ? std::nullopt : placeOf(this->collection.get(), token))
 {
+}
+
+void TableOfContentsItemViewModel::makeWhole() const
+{
+    for (const auto &child : children())
+        child->makeWhole();
 }
 
 const QList<std::shared_ptr<TableOfContentsItemViewModel>> &TableOfContentsItemViewModel::children() const

@@ -8,7 +8,11 @@
 #include "tessellor/platform/UserDataStore.h"
 #include "tessellor/platform/UserService.h"
 
+#include <QCoroFuture>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <functional>
 
 namespace pagemoor {
 
@@ -43,17 +47,38 @@ QCoro::Task<> TableOfContentsViewModel::load()
     if (!self)
         co_return;
     if (collection) {
-        auto root = std::make_shared<TableOfContentsItemViewModel>(collection,
-                                                                   tessellor::QNTableOfContentsToken::initWithId(0));
-        auto tokens = collection->tokensForLevel(3);
-        if (tokens.isEmpty())
-            tokens = collection->tokens(1);
-        QList<std::shared_ptr<TableOfContentsItemViewModel>> flat;
-        flat.reserve(tokens.size());
-        for (const auto &token : tokens)
-            flat.append(std::make_shared<TableOfContentsItemViewModel>(collection, token));
-        _rootItemSubject.send(root);
-        _flattenedItemsSubject.send(flat);
+        // Every entry is made on a worker, so that a contents of any size
+        // reaches the window without holding it: the GUI thread gets the
+        // whole tree and the flat list of the same entries.
+        using Entry = std::shared_ptr<TableOfContentsItemViewModel>;
+        struct Made
+        {
+            Entry root;
+            QList<Entry> flat;
+        };
+        // GCC 12 mishandles temporaries inside co_await full-expressions: await named values.
+        QFuture<Made> making = QtConcurrent::run([collection] {
+            Made out;
+            out.root = std::make_shared<TableOfContentsItemViewModel>(collection,
+                                                                      tessellor::QNTableOfContentsToken::initWithId(0));
+            out.root->makeWhole();
+            // The entries down to the third level, in outline order.
+            out.flat.reserve(collection->count());
+            const std::function<void(const Entry &, int)> walk = [&](const Entry &parent, int depth) {
+                for (const Entry &child : parent->children()) {
+                    out.flat.append(child);
+                    if (depth < 3)
+                        walk(child, depth + 1);
+                }
+            };
+            walk(out.root, 1);
+            return out;
+        });
+        Made made = co_await making;
+        if (!self)
+            co_return;
+        _rootItemSubject.send(made.root);
+        _flattenedItemsSubject.send(made.flat);
     }
     _isLoading.send(false);
 }

@@ -19,9 +19,9 @@ namespace pagemoor {
 // The table of contents of one book as the reader window works with it. It
 // loads the book's contents once, when it is made, and then publishes the
 // root entry (whose children are the top-level entries) and a flat list of
-// the entries down to the third level (the top level alone when the
-// contents have no such levels). A failed or empty load publishes nothing.
-// GUI thread only.
+// the same entries down to the third level. Every entry is made, with its
+// place, on a worker: the tree arrives whole, and those who get it only
+// read it. A failed or empty load publishes nothing. GUI thread only.
 class TableOfContentsViewModel : public QObject
 {
     Q_OBJECT

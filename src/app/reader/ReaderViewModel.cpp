@@ -158,7 +158,7 @@ ReaderViewModel::ReaderViewModel(BookViewModel *bookViewModel, tessellor::Viewer
     } else if (flattenedTOCItemsPublisher) {
         flattenedTOCItemsPublisher->sink([toEnd](const ContentsEntries &entries) {
             const auto last = indexOfReachableContentsEntry(1, entries);
-            toEnd(last ? viewLocation(entries.at(*last)->bookLocation()) : std::nullopt);
+            toEnd(last ? entries.at(*last)->place : std::nullopt);
         }).store(m_subscriptions);
     }
     _navigationDestination.publisher().dropFirst().sink([self](const OptionalLocation &location) {
@@ -685,7 +685,7 @@ std::optional<int> ReaderViewModel::indexOfPageLabel(const OptionalLocation &loc
 std::optional<int> ReaderViewModel::indexOfContentsEntry(const OptionalLocation &location, const ContentsEntries &entries)
 {
     return indexHolding(location, entries, [](const std::shared_ptr<TableOfContentsItemViewModel> &entry) {
-        return entry ? viewLocation(entry->bookLocation()) : std::nullopt;
+        return entry ? entry->place : std::nullopt;
     });
 }
 
@@ -701,7 +701,7 @@ std::optional<int> ReaderViewModel::indexOfReachableContentsEntry(float value, c
     if (!index)
         return std::nullopt;
     const auto leads = [&](int i) {
-        return i >= 0 && i < entries.size() && entries.at(i) && viewLocation(entries.at(i)->bookLocation());
+        return i >= 0 && i < entries.size() && entries.at(i) && entries.at(i)->place;
     };
     // The nearest entry that leads somewhere, the earlier one of two as near.
     for (int distance = 0; distance < entries.size(); ++distance) {
@@ -968,7 +968,7 @@ void ReaderViewModel::bindContentsScrubber(const base::Publisher<float> &value, 
             }
             if (index != indexAtValue(value, int(entries.size())))
                 self->_scrubberValue.send(sliderPosition(index, int(entries.size())));
-            self->_navigationDestination.send(viewLocation(entries.at(*index)->bookLocation()));
+            self->_navigationDestination.send(entries.at(*index)->place);
         }).store(m_navigationInputSubscriptions);
 }
 

@@ -24,6 +24,7 @@ constexpr qreal lineUnit = 18;
 struct FontFacts
 {
     qreal lineHeight = 0;
+    qreal emptyHeight = 0; // of an empty text: one empty line
     QRawFont raw;
 };
 
@@ -35,6 +36,7 @@ const FontFacts &factsOf(const TextAttributes &attributes, const QFont &font)
         return *known;
     FontFacts made;
     made.lineHeight = AttributedString(QStringLiteral("X"), attributes).height(1e6, 0, SystemFonts::system16());
+    made.emptyHeight = AttributedString(QString(), attributes).height(1e6, 0, SystemFonts::system16());
     made.raw = QRawFont::fromFont(font);
     return *facts.insert(key, made);
 }
@@ -46,21 +48,45 @@ TOCButton::TOCButton(QWidget *parent) : BasicButton(parent) {}
 qreal TOCButton::measureText(const QString &text, const TextAttributes &attributes, qreal width)
 {
     // A text of one line that fits, all of it in its own font, is one line
-    // of that font high, without laying it out.
+    // of that font high, without laying it out; so is an empty one.
     const QFont font = attributes.font.value_or(SystemFonts::system16());
-    const QFontMetricsF metrics(font);
-    if (!text.isEmpty() && !text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width) {
-        const FontFacts &facts = factsOf(attributes, font);
-        bool ownFont = facts.raw.isValid();
-        for (const char32_t character : text.toUcs4()) {
-            if (!ownFont)
-                break;
-            ownFont = facts.raw.supportsCharacter(character);
-        }
-        if (ownFont)
-            return facts.lineHeight;
-    }
+    const FontFacts &facts = factsOf(attributes, font);
+    if (text.isEmpty())
+        return facts.emptyHeight;
+    if (const OneLine line = oneLine(text, font, facts.raw); line.ownFont && line.width <= width)
+        return facts.lineHeight;
     return AttributedString(text, attributes).height(width, 0, SystemFonts::system16());
+}
+
+TOCButton::OneLine TOCButton::oneLine(const QString &text, const QFont &font, const QRawFont &raw)
+{
+    OneLine line;
+    line.width = QFontMetricsF(font).horizontalAdvance(text);
+    line.ownFont = !text.isEmpty() && !text.contains(QLatin1Char('\n')) && raw.isValid();
+    for (const char32_t character : text.toUcs4()) {
+        if (!line.ownFont)
+            break;
+        line.ownFont = raw.supportsCharacter(character);
+    }
+    return line;
+}
+
+TOCButton::OneLine TOCButton::oneLine(const QString &text, const TextAttributes &attributes)
+{
+    const QFont font = attributes.font.value_or(SystemFonts::system16());
+    return oneLine(text, font, factsOf(attributes, font).raw);
+}
+
+qreal TOCButton::oneLineHeight(const TextAttributes &attributes)
+{
+    const QFont font = attributes.font.value_or(SystemFonts::system16());
+    return factsOf(attributes, font).lineHeight;
+}
+
+qreal TOCButton::emptyHeight(const TextAttributes &attributes)
+{
+    const QFont font = attributes.font.value_or(SystemFonts::system16());
+    return factsOf(attributes, font).emptyHeight;
 }
 
 const TOCButton::Measured &TOCButton::measured() const

@@ -3,6 +3,10 @@
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/text/AttributedString.h"
 
+#include <optional>
+
+class QRawFont;
+
 namespace pagemoor {
 
 // A row of the table of contents: the entry title, and its page label in a
@@ -25,6 +29,22 @@ public:
     qreal textHeight() const;
     // How tall `text` is laid out at `width`, as the button draws it.
     static qreal measureText(const QString &text, const TextAttributes &attributes, qreal width);
+    // A text's width on one line of a font, and whether it is one line drawn
+    // all in that font (`raw`: the font's own characters): such a text that
+    // fits is one line high, and measureText lays out every other. Any thread.
+    struct OneLine
+    {
+        qreal width = 0;
+        bool ownFont = false;
+    };
+    static OneLine oneLine(const QString &text, const QFont &font, const QRawFont &raw);
+    // The same in the attributes' font. GUI thread.
+    static OneLine oneLine(const QString &text, const TextAttributes &attributes);
+    // What measureText gives a text of one line that fits: one line of the
+    // attributes' font.
+    static qreal oneLineHeight(const TextAttributes &attributes);
+    // What measureText gives an empty text: one empty line.
+    static qreal emptyHeight(const TextAttributes &attributes);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
