@@ -12,9 +12,11 @@
 #include "tessellor/bookview/BookContentSource.h"
 #include "tessellor/bookview/BookSchemeHandler.h"
 
+#include <QDir>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWebEngineProfile>
 
 #include <optional>
 
@@ -268,6 +270,71 @@ TEST(HostileBook, OnlyTheReadersClickOpensAnOutsideAddress)
     ASSERT_TRUE(testsupport::waitFor([&] { return !r.delegate.opened.isEmpty(); }, engineWait));
     ASSERT_EQ(r.delegate.opened.size(), 1);
     EXPECT_EQ(r.delegate.opened.first(), QUrl("https://example.org/clicked"));
+}
+
+// A second reading of the policy's placing, by the engine's own parsers:
+// every input of the policy's fuzz corpus (the first byte picks the media
+// type and math, as the fuzz target reads it) and a few documents that
+// parsers tend to read apart, made safe and shown as their type in a page of
+// the web engine. The policy is the third element of the document as the
+// engine made it (root, head, policy; the engine's own report of a fault in
+// an XML document, which it puts before everything, aside), or the engine
+// shows only its report for a document it cannot read.
+TEST(HostileBook, TheEngineReadsThePolicyFirstInEveryDocumentOfTheFuzzCorpus)
+{
+    static const char *const types[] = { "application/xhtml+xml", "text/html", "image/svg+xml", "application/xml" };
+    QList<QPair<QString, QByteArray>> inputs;
+    const QDir corpus(qEnvironmentVariable("PAGEMOOR_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/policy"));
+    for (const QFileInfo &file : corpus.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile in(file.filePath());
+        if (in.open(QIODevice::ReadOnly))
+            inputs.append({ file.fileName(), in.readAll() });
+    }
+    ASSERT_GE(inputs.size(), 4) << "the corpus at " << corpus.path().toStdString();
+    // The first byte: 0 XHTML, 1 HTML, 2 SVG, 3 other XML.
+    const auto typed = [](char kind, const QByteArray &document) { return QByteArray(1, kind) + document; };
+    const QByteArray xhtml = "<html xmlns=\"http://www.w3.org/1999/xhtml\">";
+    inputs.append({ "entity that makes an element before the head",
+                    typed(0, "<!DOCTYPE html [<!ENTITY e \"<p>early</p>\">]>" + xhtml + "&e;<head/><body/></html>") });
+    inputs.append({ "quoted > in a doctype", typed(1, "<!DOCTYPE html PUBLIC \"a>b\"><p>text</p>") });
+    inputs.append({ "head closed early", typed(0, xhtml + "<head></head><script>x()</script><body/></html>") });
+    inputs.append({ "instruction and comment before the root",
+                    typed(2, "<?x y?><!-- <head> --><svg xmlns=\"http://www.w3.org/2000/svg\"/>") });
+
+    QWebEngineProfile profile;
+    QWebEnginePage page(&profile);
+    for (const auto &[name, bytes] : inputs) {
+        if (bytes.isEmpty() || bytes.size() > 1024 * 1024)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const QString type = QString::fromLatin1(types[quint8(bytes[0]) % 4]);
+        const QByteArray out = BookSchemeHandler::withPolicy(bytes.mid(1), type, quint8(bytes[0]) & 4);
+        QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+        page.setContent(out, type + QStringLiteral(";charset=utf-8"), QUrl(QStringLiteral("pagemoor-book://book/check")));
+        ASSERT_TRUE(loaded.wait(engineWait));
+        QVariant answer;
+        bool answered = false;
+        page.runJavaScript(
+            QStringLiteral(
+                "(function(){var all=document.getElementsByTagName('*'),i=-1;"
+                "for(var k=0;k<all.length;k++){var e=all[k];"
+                " if(e.closest('parsererror'))continue;"
+                " ++i;"
+                " if(e.localName==='meta'&&e.namespaceURI==='http://www.w3.org/1999/xhtml'"
+                "  &&e.hasAttribute('data-pagemoor-added')&&e.getAttribute('http-equiv')==='Content-Security-Policy')"
+                "  return i===2&&e.parentNode.localName==='head'&&e.parentNode.parentNode===document.documentElement"
+                "   ?'first':'element '+i;}"
+                "var error=document.getElementsByTagName('parsererror').length>0;"
+                "return error&&!document.querySelector('script, iframe, object, embed, link, meta')?'error page':"
+                " 'no policy: '+document.documentElement.outerHTML.slice(0,200);})()"),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant &result) {
+                answer = result;
+                answered = true;
+            });
+        ASSERT_TRUE(testsupport::waitFor([&] { return answered; }, engineWait));
+        EXPECT_TRUE(answer.toString() == "first" || answer.toString() == "error page")
+            << type.toStdString() << ": " << answer.toString().toStdString() << "\n" << out.left(400).toStdString();
+    }
 }
 
 // A link opens only where it shows something: its text or its picture. A
