@@ -8,7 +8,9 @@
 // included, is the reader's alone. A side-loaded book of very large
 // one-paragraph sections is imported, opened and searched: its large section
 // says in its place that it is too large to show, its text is found, its index
-// stays small and the application's memory bounded.
+// stays small and the application's memory bounded. A book put in the
+// side-loaded folder by hand that the reader refuses to open says why and goes
+// when asked.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/LargeEpub.h"
@@ -208,4 +210,35 @@ TEST_F(HostileEndToEnd, ABookOfHugeSectionsOpensSaysWhatItCannotShowAndIsSearche
     const QString index = indexes.next();
     EXPECT_LT(QFileInfo(index).size(), 3 * bookSize) << QFileInfo(index).size() << " of " << bookSize;
     ASSERT_TRUE(app.stop());
+}
+
+TEST_F(HostileEndToEnd, ABookAddedByHandThatCannotOpenSaysWhyAndIsRemovedWhenAsked)
+{
+    apptest::SignedInHome home(QStringLiteral("remover@example.org"));
+    ASSERT_TRUE(home.isReady());
+    // Its package names a chapter outside the book's own folder (its card has
+    // no cover: the library reads nothing of a book it refuses).
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Escaping Plover")).addSections(2);
+    writer.setDefect(testsupport::EpubWriter::Defect::pathTraversal);
+    const QString file = home.sideLoadedFolder() + QStringLiteral("/escaping.epub");
+    ASSERT_TRUE(writer.write(file));
+
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library books: 1", 1, 60000)) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value()) << app.log().toStdString();
+    ASSERT_TRUE(openCardByKeys(*library, 0));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral(
+        "askQuestion: The book \u201cEscaping Plover\u201d could not be opened. This book cannot be opened. "
+        "The book container holds an entry outside itself. Would you like to remove it from your library?")))
+        << app.log().toStdString();
+    EXPECT_FALSE(app.log().contains(QStringLiteral("Download again")));
+    screenshot(QStringLiteral("03-unopenable-book-question"));
+    // Return answers the question's first choice: the book and its file go.
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !QFile::exists(file); }, 20000)) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("library books: 0", 1, 20000)) << app.log().toStdString();
+    screenshot(QStringLiteral("04-unopenable-book-removed"));
+    EXPECT_TRUE(app.stop());
 }
