@@ -1,10 +1,13 @@
 #include "tessellor/bookview/QNContentPointOfInterestSet.h"
 
+#include "tessellor/annotations/QNDrillwiseEnrichmentCollection.h"
+#include "tessellor/annotations/QNDrillwiseManifest.h"
 #include "tessellor/annotations/QNObserverConnection.h"
 
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessellor {
@@ -19,6 +22,27 @@ void QNContentPointOfInterestSet::setDrillwiseEnrichmentCollection(
 {
     m_enrichments = std::move(collection);
     emit changed();
+}
+
+void QNContentPointOfInterestSet::setDrillwiseEnrichmentStatusCollection(
+    std::shared_ptr<const QNDrillwiseEnrichmentStatusCollection> statuses)
+{
+    m_statuses = std::move(statuses);
+}
+
+QList<QNContentPoiDrillwise> QNContentPointOfInterestSet::drillwisePoints() const
+{
+    QList<QNContentPoiDrillwise> points;
+    for (QNContentPoiDrillwise point : m_drillwise) {
+        // The sets may have changed since the page was measured.
+        if (!m_enrichments || m_enrichments->getId(point.enrichment).isEmpty())
+            continue;
+        point.type = m_enrichments->getType(point.enrichment);
+        point.contentsCount = m_enrichments->getContentsCount(point.enrichment);
+        point.status = m_statuses ? m_statuses->getState(point.enrichment) : 0;
+        points.append(point);
+    }
+    return points;
 }
 
 std::unique_ptr<QNObserverConnection>
@@ -97,8 +121,14 @@ void QNContentPointOfInterestSet::setScrollHeight(double height)
 
 void QNContentPointOfInterestSet::setPoints(QList<QNContentPoiNote> notes,
                                             std::shared_ptr<QNHighlightCollection> collection,
-                                            QList<QNContentPoiPageBoundary> pageBoundaries)
+                                            QList<QNContentPoiPageBoundary> pageBoundaries,
+                                            QList<QNContentPoiDrillwise> drillwise)
 {
+    drillwise.removeIf([](const QNContentPoiDrillwise &point) { return !std::isfinite(point.yLocationBottom); });
+    std::stable_sort(drillwise.begin(), drillwise.end(), [](const auto &a, const auto &b) {
+        return a.yLocationBottom < b.yLocationBottom;
+    });
+    m_drillwise = std::move(drillwise);
     // A point the view could not measure is no point.
     notes.removeIf([](const QNContentPoiNote &note) { return !std::isfinite(note.yLocation); });
     pageBoundaries.removeIf([](const QNContentPoiPageBoundary &page) {

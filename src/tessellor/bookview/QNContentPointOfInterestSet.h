@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessellor/annotations/QNDrillwiseEnrichmentToken.h"
 #include "tessellor/annotations/QNHighlightToken.h"
 #include "tessellor/annotations/QNObserverConnection.h"
 
@@ -13,6 +14,7 @@
 namespace tessellor {
 
 class QNDrillwiseEnrichmentCollection;
+class QNDrillwiseEnrichmentStatusCollection;
 class QNHighlightCollection;
 
 // A highlight with a note, where its text starts in the content shown: its
@@ -27,6 +29,19 @@ struct QNContentPoiNote
     bool isSubscribed = false;
     // The page of a spread it is on (0 for the first).
     qint32 startingPage = 0;
+};
+
+// A practice-question set's icon in the content shown: the bottom of its
+// line, in the content's coordinates, with the set's kind, its number of
+// questions and the person's progress on it (a status code of
+// QNDrillwiseEnrichmentStatusCollection).
+struct QNContentPoiDrillwise
+{
+    double yLocationBottom = 0;
+    QNDrillwiseEnrichmentToken enrichment;
+    int status = 0;
+    QString type;
+    qint32 contentsCount = 0;
 };
 
 // The band of the content one page takes. A bottom page reaches the bottom
@@ -71,6 +86,12 @@ public:
     {
         return m_enrichments;
     }
+    // The person's progress on the sets, which the points carry.
+    void setDrillwiseEnrichmentStatusCollection(
+        std::shared_ptr<const QNDrillwiseEnrichmentStatusCollection> statuses);
+    // The sets' icons in the content shown, top to bottom, as of the last
+    // points told to the observers (read them in `reloaded`).
+    QList<QNContentPoiDrillwise> drillwisePoints() const;
 
     // Observes the points while the connection lives. A new observer is told
     // the points known now, once the GUI thread is back in its loop.
@@ -85,7 +106,8 @@ public:
 
     // Told by the book view.
     void setPoints(QList<QNContentPoiNote> notes, std::shared_ptr<QNHighlightCollection> collection,
-                   QList<QNContentPoiPageBoundary> pageBoundaries);
+                   QList<QNContentPoiPageBoundary> pageBoundaries,
+                   QList<QNContentPoiDrillwise> drillwise = {});
     void setScrollPosition(double y);
     void setContentHeight(double height);
 
@@ -113,6 +135,8 @@ private:
     void tellAll(Call call);
 
     std::shared_ptr<const QNDrillwiseEnrichmentCollection> m_enrichments;
+    std::shared_ptr<const QNDrillwiseEnrichmentStatusCollection> m_statuses;
+    QList<QNContentPoiDrillwise> m_drillwise;
     QList<Observer> m_observers;
     int m_nextObserver = 1;
     QList<QNContentPoiNote> m_notes;

@@ -341,8 +341,16 @@ void EpubAnnotationLayer::onNotePoints(const QVariantMap &event)
     QList<QNContentPoiPageBoundary> boundaries;
     for (int page = 0; page < pages; ++page)
         boundaries.append({ qint32(page), 0, height, true });
+    QList<QNContentPoiDrillwise> drillwise;
+    for (const QVariant &item : event.value("drillwise").toList()) {
+        const QVariantMap point = item.toMap();
+        QNContentPoiDrillwise poi;
+        poi.enrichment = QNDrillwiseEnrichmentToken { qint32(point.value("id").toInt()) };
+        poi.yLocationBottom = point.value("y").toDouble() * zoom;
+        drillwise.append(poi);
+    }
     m_points.setContentHeight(height);
-    m_points.setPoints(std::move(notes), collection, std::move(boundaries));
+    m_points.setPoints(std::move(notes), collection, std::move(boundaries), std::move(drillwise));
     m_points.setScrollPosition(event.value("scroll").toDouble() * zoom);
 }
 

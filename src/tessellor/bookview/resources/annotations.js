@@ -840,9 +840,23 @@
             const page = pages === 2 && (first.left + first.right) / 2 >= vp.w / 2 ? 1 : 0;
             notes.push({ id: Number(id), y: first.top + scroll, page: page });
         }
+        // The practice-question icons the engine placed: the bottom of each
+        // icon's line.
+        const drillwise = [];
+        for (const marker of document.querySelectorAll('[' + MARKER + ']')) {
+            if (!ownMarks.has(marker))
+                continue;
+            const box = marker.getBoundingClientRect();
+            const r = paged ? parts.onScreen(box) : box;
+            if (r.width <= 0 || r.height <= 0)
+                continue;
+            if (paged && (r.right <= 0 || r.left >= vp.w || r.bottom <= 0 || r.top >= vp.h))
+                continue;
+            drillwise.push({ id: Number(marker.getAttribute(MARKER)), y: r.bottom + scroll });
+        }
         watchScroll = !paged;
         parts.report({
-            type: 'notePoints', notes: notes, pages: pages, scroll: scroll,
+            type: 'notePoints', notes: notes, drillwise: drillwise, pages: pages, scroll: scroll,
             height: paged ? vp.h : Math.max(root.scrollHeight, vp.h),
         });
     }

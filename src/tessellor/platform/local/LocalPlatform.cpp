@@ -1,5 +1,7 @@
 #include "tessellor/platform/local/LocalPlatform.h"
 
+#include "tessellor/platform/local/LocalDrillwiseService.h"
+
 #include "tessellor/core/AppConfig.h"
 #include "tessellor/core/StageTrace.h"
 #include "tessellor/core/PrivateFiles.h"
@@ -231,6 +233,11 @@ QCoro::Task<PlatformPageResponse> LocalPlatform::handlePage(PlatformPageRequest 
 {
     if (CatalogueCoverPage::handles(request.url))
         return m_coverPage->handle(std::move(request));
+    if (LocalDrillwiseService::handles(request.url)) {
+        return [](PlatformPageResponse response) -> QCoro::Task<PlatformPageResponse> {
+            co_return response;
+        }(m_userService->localDrillwise().handlePage(request));
+    }
     return m_signInPage->handle(std::move(request));
 }
 

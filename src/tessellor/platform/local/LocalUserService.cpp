@@ -59,7 +59,7 @@ LocalUserService::LocalUserService(PlatformBackend &backend, Session &session)
     : m_backend(backend)
     , m_session(session)
     , m_explore(std::make_shared<LocalExploreService>(backend))
-    , m_drillwise(std::make_shared<LocalDrillwiseService>())
+    , m_drillwise(std::make_shared<LocalDrillwiseService>(backend, [this] { return accountId(); }))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessellor/platform/UserService.h"
+#include "tessellor/platform/local/LocalDrillwiseService.h"
 #include "tessellor/platform/local/PlatformAccount.h"
 
 #include <optional>
@@ -41,6 +42,8 @@ public:
 
     std::shared_ptr<ExploreService> exploreService() const override;
     std::shared_ptr<DrillwiseService> drillwiseService() const override;
+    // The question pages' server, whoever is signed in.
+    LocalDrillwiseService &localDrillwise() const { return *m_drillwise; }
     std::shared_ptr<Flashcards> flashcards() const override;
     std::shared_ptr<UserDataStore> dataStore() const override;
 
@@ -59,7 +62,7 @@ private:
     std::optional<PlatformAccount> m_account;
     bool m_busy = false;
     std::shared_ptr<ExploreService> m_explore;
-    std::shared_ptr<DrillwiseService> m_drillwise;
+    std::shared_ptr<LocalDrillwiseService> m_drillwise;
 };
 
 } // namespace tessellor

@@ -86,6 +86,14 @@ CREATE TABLE IF NOT EXISTS book_activity (
     last_activity_at INTEGER NOT NULL, -- milliseconds
     PRIMARY KEY (account_id, book_id)
 );
+CREATE TABLE IF NOT EXISTS drillwise_results (
+    account_id TEXT NOT NULL,
+    book_id TEXT NOT NULL,
+    enrichment_id TEXT NOT NULL,
+    state INTEGER NOT NULL, -- 1 complete, 2 incorrect, 3 correct
+    answered_at INTEGER NOT NULL, -- milliseconds
+    PRIMARY KEY (account_id, book_id, enrichment_id)
+);
 )sql";
 
 const char *const kCatalogueIndex = R"sql(
