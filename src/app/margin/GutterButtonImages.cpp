@@ -116,4 +116,49 @@ QImage noteButtonImage(const QString &darkColor, const std::optional<QString> &s
     return image;
 }
 
+QImage drillwiseButtonImage(int contentsCount, int status, int pixelSize)
+{
+    QImage image(pixelSize, pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double size = pixelSize;
+    const QRectF disc(size * 0.12, size * 0.12, size * 0.76, size * 0.76);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(QStringLiteral("#2372bc")));
+    painter.drawEllipse(disc);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(int(size * 0.42));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(disc, Qt::AlignCenter, QStringLiteral("?"));
+    if (contentsCount >= 2) {
+        const QRectF badge(size * 0.58, 0, size * 0.42, size * 0.42);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(QStringLiteral("#425BA1")));
+        painter.drawEllipse(badge);
+        font.setPixelSize(int(size * 0.26));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter, QString::number(contentsCount));
+    }
+    if (status >= 1 && status <= 3) {
+        const QRectF mark(0, size * 0.58, size * 0.42, size * 0.42);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(status == 2 ? QColor(255, 0, 0) : QColor(QStringLiteral("#048A04")));
+        painter.drawEllipse(mark);
+        painter.setPen(QPen(Qt::white, size * 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF c = mark.center();
+        const double r = mark.width() * 0.22;
+        if (status == 2) {
+            painter.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+            painter.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
+        } else {
+            painter.drawPolyline(QPolygonF({ c + QPointF(-r, 0), c + QPointF(-r * 0.3, r * 0.8), c + QPointF(r, -r * 0.8) }));
+        }
+    }
+    return image;
+}
+
 } // namespace pagemoor

@@ -24,5 +24,9 @@ QString noteInitials(const QString &name);
 // subscribed highlighter). A colour that is not a hex colour draws the disc
 // in the default highlight yellow. Null when the image cannot be made.
 QImage noteButtonImage(const QString &darkColor, const std::optional<QString> &sharedBy, int pixelSize);
+// A practice-question set's button: the question mark in a blue disc, the
+// number of questions when there are two or more, and a mark for a set
+// answered (1 complete, 3 correct: a tick; 2 incorrect: a cross).
+QImage drillwiseButtonImage(int contentsCount, int status, int pixelSize);
 
 } // namespace pagemoor

@@ -349,6 +349,8 @@ void GutterViewController::reloadButtons(QList<tessellor::QNContentPoiNote> note
         m_layout.addToPage(poi.startingPage, key);
     }
     for (const ButtonMapKey &key : std::as_const(stale)) {
+        if (key.type == PoiType::drillwise)
+            continue;
         Entry entry = m_buttonMap.take(key);
         m_layout.remove(key);
         if (entry.button)
@@ -358,6 +360,7 @@ void GutterViewController::reloadButtons(QList<tessellor::QNContentPoiNote> note
             entry.card->view()->hide();
         }
     }
+    reloadDrillwise();
     const bool countChanged = m_buttonMap.size() != m_lastLoggedButtons;
     if (countChanged) {
         m_lastLoggedButtons = int(m_buttonMap.size());
@@ -369,6 +372,128 @@ void GutterViewController::reloadButtons(QList<tessellor::QNContentPoiNote> note
     updateNullLabel();
     if (countChanged)
         logNotePlaces();
+    logDrillwisePlaces();
+}
+
+void GutterViewController::setDrillwise(GutterDrillwise *drillwise)
+{
+    m_drillwise = drillwise;
+    m_drillwiseOwner = dynamic_cast<QObject *>(drillwise);
+    rebuild();
+}
+
+void GutterViewController::setDrillwiseEnabled(bool)
+{
+    rebuild();
+    visibleButtonsChanged();
+}
+
+void GutterViewController::refreshDrillwise()
+{
+    for (auto it = m_drillwiseMap.begin(); it != m_drillwiseMap.end(); ++it)
+        updateDrillwiseButton(*it);
+    layoutButtons(std::nullopt);
+}
+
+void GutterViewController::reloadDrillwise()
+{
+    QList<tessellor::QNContentPoiDrillwise> points;
+    const bool shown = m_drillwise && m_drillwiseOwner && m_drillwise->drillwiseShown() && !m_sideLoaded;
+    if (shown && m_gutterConnection)
+        points = m_gutterConnection->drillwisePoints();
+    QSet<qint32> stale;
+    for (auto it = m_drillwiseMap.cbegin(); it != m_drillwiseMap.cend(); ++it)
+        stale.insert(it.key());
+    QList<tessellor::QNDrillwiseEnrichmentToken> tokens;
+    for (const tessellor::QNContentPoiDrillwise &poi : std::as_const(points)) {
+        const qint32 id = poi.enrichment.id;
+        const ButtonMapKey key { id, PoiType::drillwise };
+        tokens.append(poi.enrichment);
+        stale.remove(id);
+        auto found = m_drillwiseMap.find(id);
+        if (found == m_drillwiseMap.end()) {
+            auto *button = new GutterNoteButton(m_gutter);
+            button->setObjectName(QStringLiteral("gutterDrillwiseButton"));
+            button->setFixedSize(int(buttonSize), int(buttonSize));
+            button->setFocusPolicy(Qt::StrongFocus);
+            button->setProperty("enrichmentId", id);
+            QPointer<GutterViewController> self(this);
+            const tessellor::QNDrillwiseEnrichmentToken token = poi.enrichment;
+            button->pressed.sink([self, token](base::Unit) {
+                if (self && self->m_drillwise && self->m_drillwiseOwner)
+                    self->m_drillwise->openQuestion(token);
+            }).store(button->subscriptions);
+            button->show();
+            DrillwiseEntry entry { button, nullptr, poi };
+            if (GutterDrillwiseItem *card = m_drillwise->makeItem(m_gutter)) {
+                card->inUse = true;
+                QPointer<BasicButton> weakButton(button);
+                card->configure(
+                    token,
+                    [self](tessellor::QNDrillwiseEnrichmentToken t) {
+                        if (self && self->m_drillwise && self->m_drillwiseOwner)
+                            self->m_drillwise->openQuestion(t);
+                    },
+                    [self, weakButton] {
+                        if (self)
+                            self->visibleButtonsChanged();
+                    });
+                entry.card = card;
+            }
+            found = m_drillwiseMap.insert(id, entry);
+            GutterLayout::Entry placed;
+            placed.type = PoiType::drillwise;
+            placed.anchorY = poi.yLocationBottom;
+            placed.pageRelativeY = poi.yLocationBottom;
+            m_layout.insert(key, placed);
+        }
+        found->poi = poi;
+        updateDrillwiseButton(*found);
+        m_layout.addToPage(0, key);
+    }
+    for (const qint32 id : std::as_const(stale)) {
+        DrillwiseEntry entry = m_drillwiseMap.take(id);
+        m_layout.remove({ id, PoiType::drillwise });
+        if (entry.button)
+            entry.button->deleteLater();
+        if (entry.card) {
+            entry.card->view()->deleteLater();
+            entry.card->deleteLater();
+        }
+    }
+    if (m_drillwise && m_drillwiseOwner && shown)
+        m_drillwise->updateGutterTokens(tokens);
+    if (!points.isEmpty() || !stale.isEmpty())
+        PM_LOG(QStringLiteral("margin: %1 practice-question buttons").arg(m_drillwiseMap.size()));
+}
+
+void GutterViewController::updateDrillwiseButton(DrillwiseEntry &entry)
+{
+    if (!entry.button)
+        return;
+    auto *button = static_cast<GutterNoteButton *>(entry.button.data());
+    button->image = drillwiseButtonImage(entry.poi.contentsCount, entry.poi.status, noteImagePixelSize());
+    button->update();
+    const QString label = m_drillwise && m_drillwiseOwner ? m_drillwise->accessibilityLabel(entry.poi.enrichment) : QString();
+    entry.button->setAccessibleName(label);
+    entry.button->setToolTip(label);
+    if (entry.card)
+        entry.card->updateStatus(entry.poi.enrichment);
+    if (button->property("loggedStatus").toInt() != entry.poi.status + 1) {
+        button->setProperty("loggedStatus", entry.poi.status + 1);
+        PM_LOG(QStringLiteral("margin: practice-question set %1 status %2").arg(entry.poi.enrichment.id).arg(entry.poi.status));
+    }
+}
+
+void GutterViewController::logDrillwisePlaces()
+{
+    for (auto it = m_drillwiseMap.cbegin(); it != m_drillwiseMap.cend(); ++it) {
+        if (!it->button || !it->button->isVisible())
+            continue;
+        const QRect shown(it->button->mapToGlobal(QPoint(0, 0)), it->button->size());
+        PM_LOG(QStringLiteral("margin: practice-question set %1 button at %2 %3 %4 %5")
+                   .arg(it.key()).arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()));
+    }
 }
 
 void GutterViewController::refreshButtons()
@@ -381,7 +506,7 @@ void GutterViewController::refreshButtons()
 
 void GutterViewController::updateNullLabel()
 {
-    const bool hidden = !m_rightGutterExpanded || !m_buttonMap.isEmpty();
+    const bool hidden = !m_rightGutterExpanded || !m_buttonMap.isEmpty() || !m_drillwiseMap.isEmpty();
     m_nullLabel->setVisible(!hidden);
     if (!hidden)
         m_nullLabel->raise();
@@ -626,6 +751,13 @@ void GutterViewController::layoutButtons(const std::optional<QList<tessellor::QN
             placed->anchorY = it->poi.yLocation + offset;
         }
     }
+    for (auto it = m_drillwiseMap.begin(); it != m_drillwiseMap.end(); ++it) {
+        if (GutterLayout::Entry *placed = m_layout.entry({ it.key(), PoiType::drillwise })) {
+            if (it->card)
+                placed->cardHeight = it->card->cardHeight(m_noteWidth);
+            placed->anchorY = it->poi.yLocationBottom + offset;
+        }
+    }
     // The pages' bands, where the book view shows them.
     QList<GutterPageBoundary> bands;
     for (const tessellor::QNContentPoiPageBoundary &page : std::as_const(m_cachedPageBoundaries))
@@ -667,6 +799,16 @@ void GutterViewController::applyFrames()
             QWidget *card = it->card->view();
             card->setGeometry(placed->cardFrame.toRect());
             card->setVisible(m_rightGutterExpanded);
+        }
+    }
+    for (auto it = m_drillwiseMap.begin(); it != m_drillwiseMap.end(); ++it) {
+        const GutterLayout::Entry *placed = m_layout.entry({ it.key(), PoiType::drillwise });
+        if (!placed || !it->button)
+            continue;
+        it->button->setGeometry(placed->buttonFrame.toRect());
+        if (it->card) {
+            it->card->view()->setGeometry(placed->cardFrame.toRect());
+            it->card->view()->setVisible(m_rightGutterExpanded);
         }
     }
     // The buttons and cards moved draw themselves where they were and are.
@@ -724,6 +866,21 @@ void GutterViewController::visibleButtonsChanged()
     for (const Entry &entry : std::as_const(m_buttonMap)) {
         if (entry.button && bottom > entry.button->geometry().top() && top < entry.button->geometry().bottom())
             ++visible;
+    }
+    // The practice-question sets whose buttons are in view may bring a nudge.
+    QList<tessellor::QNContentPoiDrillwise> inView;
+    QList<qint32> inViewIds;
+    for (const DrillwiseEntry &entry : std::as_const(m_drillwiseMap)) {
+        if (entry.button && bottom > entry.button->geometry().top() && top < entry.button->geometry().bottom())
+            inView.append(entry.poi);
+    }
+    std::stable_sort(inView.begin(), inView.end(),
+                     [](const auto &a, const auto &b) { return a.yLocationBottom < b.yLocationBottom; });
+    for (const auto &point : std::as_const(inView))
+        inViewIds.append(point.enrichment.id);
+    if (m_drillwise && m_drillwiseOwner && (!inView.isEmpty() || !m_drillwiseInView.isEmpty())) {
+        m_drillwiseInView = inViewIds;
+        m_drillwise->showNudgeIfNeeded(inView);
     }
     if (m_panels && m_panels->trailingPanelType() == TrailingPanelType::none && visible != m_lastAnnouncedNoteCount) {
         m_lastAnnouncedNoteCount = visible;

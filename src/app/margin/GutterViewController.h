@@ -3,6 +3,7 @@
 // note's card stands beside its button and edits the note in place.
 #pragma once
 
+#include "app/margin/GutterDrillwise.h"
 #include "app/margin/GutterLayout.h"
 #include "app/margin/GutterTextViewController.h"
 #include "app/reader/layout/BasicSplitView.h"
@@ -53,6 +54,13 @@ public:
         QPointer<GutterTextViewController> card;
         tessellor::QNContentPoiNote poi;
     };
+    // A practice-question set's button and, expanded, its card.
+    struct DrillwiseEntry
+    {
+        QPointer<BasicButton> button;
+        QPointer<GutterDrillwiseItem> card;
+        tessellor::QNContentPoiDrillwise poi;
+    };
 
     static constexpr double buttonSize = 36;
     static constexpr double buttonLeading = 22;
@@ -78,6 +86,14 @@ public:
                    std::function<HighlightersCoordinator *()> highlighters);
     // Follows the reader's points of interest.
     void connect(tessellor::QNContentPointOfInterestSet *points);
+    // The window's practice questions, whose sets get buttons while they
+    // are shown (none before, and none for a book without them).
+    void setDrillwise(GutterDrillwise *drillwise);
+    // Their buttons show or hide (the practice questions were switched).
+    void setDrillwiseEnabled(bool enabled);
+    // Shows the sets' statuses again.
+    void refreshDrillwise();
+    const QHash<qint32, DrillwiseEntry> &drillwiseMap() const { return m_drillwiseMap; }
     DisclosureButton *disclosureButton();
 
     void editNote(std::optional<HighlightToEdit> toEdit);
@@ -146,6 +162,13 @@ private:
 
     GutterLayout m_layout;
     QHash<ButtonMapKey, Entry> m_buttonMap;
+    QHash<qint32, DrillwiseEntry> m_drillwiseMap;
+    GutterDrillwise *m_drillwise = nullptr;
+    QPointer<QObject> m_drillwiseOwner;
+    QList<qint32> m_drillwiseInView;
+    void reloadDrillwise();
+    void updateDrillwiseButton(DrillwiseEntry &entry);
+    void logDrillwisePlaces();
     std::shared_ptr<tessellor::QNHighlightCollection> m_cachedNoteCollection;
     QList<tessellor::QNContentPoiNote> m_cachedNotePoi;
     QList<tessellor::QNContentPoiPageBoundary> m_cachedPageBoundaries;

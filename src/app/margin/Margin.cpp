@@ -41,7 +41,7 @@ QCoro::Task<> startMargin(QPointer<GutterViewController> gutter, QPointer<BookPa
 
 } // namespace
 
-void installMargin(BookPanelsCoordinator &panels, const ReaderPanelsContext &context)
+GutterViewController *installMargin(BookPanelsCoordinator &panels, const ReaderPanelsContext &context)
 {
     QPointer<GutterViewController> gutter = new GutterViewController(&panels);
     QPointer<BookPanelsCoordinator> owner(&panels);
@@ -64,6 +64,7 @@ void installMargin(BookPanelsCoordinator &panels, const ReaderPanelsContext &con
         if (gutter)
             gutter->commitEditing();
     };
+    return gutter;
 }
 
 } // namespace pagemoor

@@ -4,8 +4,9 @@
 namespace pagemoor {
 
 class BookPanelsCoordinator;
+class GutterViewController;
 struct ReaderPanelsContext;
 
-void installMargin(BookPanelsCoordinator &panels, const ReaderPanelsContext &context);
+GutterViewController *installMargin(BookPanelsCoordinator &panels, const ReaderPanelsContext &context);
 
 } // namespace pagemoor

@@ -1,6 +1,7 @@
 #include "app/windows/ReaderWindowContent.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/drillwise/Drillwise.h"
 #include "app/flashcards/ReaderFlashcards.h"
 #include "app/reader/BookViewController.h"
 #include "app/bookmodel/BookViewModel.h"
@@ -206,7 +207,8 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
         if (auto *coordinator = qobject_cast<BookPanelsCoordinator *>(panels.get())) {
             installInBookSearch(*coordinator, context);
             installCitations(*coordinator, context);
-            installMargin(*coordinator, context);
+            GutterViewController *gutter = installMargin(*coordinator, context);
+            installDrillwise(*coordinator, context, gutter);
         }
         return panels;
     };

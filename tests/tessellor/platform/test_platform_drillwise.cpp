@@ -70,12 +70,12 @@ TEST_F(DrillwiseTest, ASeededBookListsItsSetsAndOthersListNone)
 {
     m_account = createAccount(QStringLiteral("quiz@example.org"));
     signIn(m_account);
-    const auto sets = manifest(QStringLiteral("sample-many-parts"));
+    const auto sets = manifest(QStringLiteral("sample-figures-and-formulas"));
     ASSERT_TRUE(sets && sets->getEnrichments());
     const auto enrichments = sets->getEnrichments();
     ASSERT_EQ(enrichments->count(), 2);
     const auto tokens = enrichments->tokens();
-    EXPECT_EQ(enrichments->getId(tokens[0]), QStringLiteral("many-parts-reading"));
+    EXPECT_EQ(enrichments->getId(tokens[0]), QStringLiteral("figures-reading"));
     EXPECT_EQ(enrichments->getType(tokens[0]), QStringLiteral("assessments"));
     EXPECT_EQ(enrichments->getSubType(tokens[0]), QStringLiteral("formative"));
     EXPECT_EQ(enrichments->getContentsCount(tokens[0]), 2);
@@ -83,7 +83,7 @@ TEST_F(DrillwiseTest, ASeededBookListsItsSetsAndOthersListNone)
     // Every set stands at a real place of its book.
     for (const auto token : tokens)
         EXPECT_TRUE(enrichments->getBookLocation(token)) << enrichments->getId(token).toStdString();
-    EXPECT_EQ(manifest(QStringLiteral("sample-figures-and-formulas"))->getEnrichments()->count(), 0);
+    EXPECT_EQ(manifest(QStringLiteral("sample-many-parts"))->getEnrichments()->count(), 0);
     EXPECT_EQ(manifest(QStringLiteral("a-side-loaded-book"))->getEnrichments()->count(), 0);
 }
 
@@ -91,17 +91,17 @@ TEST_F(DrillwiseTest, AnsweringASetKeepsItsResultForThatAccountOnly)
 {
     m_account = createAccount(QStringLiteral("quiz@example.org"));
     signIn(m_account);
-    const auto sets = manifest(QStringLiteral("sample-many-parts"));
+    const auto sets = manifest(QStringLiteral("sample-figures-and-formulas"));
     const auto tokens = sets->getEnrichments()->tokens();
     EXPECT_EQ(statuses(sets, tokens)->getState(tokens[0]), 0);
 
-    const auto [address, error] = contentUrl(QStringLiteral("sample-many-parts"), QStringLiteral("many-parts-reading"));
+    const auto [address, error] = contentUrl(QStringLiteral("sample-figures-and-formulas"), QStringLiteral("figures-reading"));
     ASSERT_TRUE(error.noError());
     const QUrl url(address);
     EXPECT_EQ(url.scheme(), QStringLiteral("pagemoor-platform"));
     // The address names no account and no book: only a ticket.
     EXPECT_FALSE(address.contains(m_account.id));
-    EXPECT_FALSE(address.contains(QStringLiteral("sample-many-parts")));
+    EXPECT_FALSE(address.contains(QStringLiteral("sample-figures")));
     const auto form = open(url);
     ASSERT_EQ(form.status, 200);
     EXPECT_TRUE(form.body.contains("Content-Security-Policy"));
@@ -139,12 +139,12 @@ TEST_F(DrillwiseTest, AnsweringASetKeepsItsResultForThatAccountOnly)
 
 TEST_F(DrillwiseTest, AddressesAreRefusedForUnknownSetsAndNobodySignedIn)
 {
-    const auto [none, noOne] = contentUrl(QStringLiteral("sample-many-parts"), QStringLiteral("many-parts-reading"));
+    const auto [none, noOne] = contentUrl(QStringLiteral("sample-figures-and-formulas"), QStringLiteral("figures-reading"));
     EXPECT_FALSE(noOne.noError());
     EXPECT_TRUE(none.isEmpty());
     m_account = createAccount(QStringLiteral("quiz@example.org"));
     signIn(m_account);
-    const auto [unknown, notFound] = contentUrl(QStringLiteral("sample-many-parts"), QStringLiteral("no-such-set"));
+    const auto [unknown, notFound] = contentUrl(QStringLiteral("sample-figures-and-formulas"), QStringLiteral("no-such-set"));
     EXPECT_FALSE(notFound.noError());
     ASSERT_TRUE(notFound.error());
     EXPECT_EQ(notFound.error()->code(), 404);
@@ -153,18 +153,18 @@ TEST_F(DrillwiseTest, AddressesAreRefusedForUnknownSetsAndNobodySignedIn)
     EXPECT_EQ(open(QUrl(QStringLiteral("pagemoor-platform://drillwise/progress"))).status, 404);
 
     AddressDelegate delegate;
-    service().getProgressListUrl(QStringLiteral("sample-many-parts"), &delegate);
+    service().getProgressListUrl(QStringLiteral("sample-figures-and-formulas"), &delegate);
     while (delegate.answers.isEmpty())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     ASSERT_TRUE(delegate.answers.first().second.noError());
     const auto progress = open(QUrl(delegate.answers.first().first));
     ASSERT_EQ(progress.status, 200);
     EXPECT_TRUE(progress.body.contains("Question Progress"));
-    EXPECT_TRUE(progress.body.contains("Chapter 1.1 check"));
+    EXPECT_TRUE(progress.body.contains("Chapter 2 check"));
     // A delegate gone before the answer is not called.
     {
         AddressDelegate gone;
-        service().getProgressListUrl(QStringLiteral("sample-many-parts"), &gone);
+        service().getProgressListUrl(QStringLiteral("sample-figures-and-formulas"), &gone);
     }
     QCoreApplication::processEvents();
 }

@@ -449,6 +449,10 @@ void BookMenuViewController::perform(ReaderMenuAction action)
         bookPanelsCoordinator->toggleWorkbookPanel();
         break;
     case ReaderMenuAction::showDrillwisePanel:
+        if (bookPanelsCoordinator->toggleDrillwisePanel) {
+            bookPanelsCoordinator->toggleDrillwisePanel();
+            break;
+        }
         bookPanelsCoordinator->setTrailingVC(bookPanelsCoordinator->trailingPanelType() == TrailingPanelType::drillwise
                                                  ? TrailingPanelType::none
                                                  : TrailingPanelType::drillwise,

@@ -664,13 +664,25 @@ QCoro::Task<> BookPanelsCoordinator::gotoLocation(QString locationText)
     co_await navigate(tessellor::BookViewLocation::fromCfi(location->getCFI()), std::nullopt);
 }
 
+void BookPanelsCoordinator::setDrillwiseShown(bool shown)
+{
+    if (setDrillwiseEnabled)
+        setDrillwiseEnabled(shown);
+    if (auto *toolbar = this->toolbar())
+        toolbar->updateDrillwiseButton(shown);
+}
+
 QCoro::Task<> BookPanelsCoordinator::toggleDrillwiseQuestions()
 {
-    // The flag flips here; showing or hiding the questions in the page
-    // arrives with the practice-question subsystem.
-    if (const auto state = m_context.bookState)
-        state->setShowDrillwiseNudgeForEachQuestion(!state->showDrillwiseNudgeForEachQuestion());
-    co_return;
+    const auto state = m_context.bookState;
+    if (!state)
+        co_return;
+    const bool shown = !state->showDrillwiseNudgeForEachQuestion();
+    state->setShowDrillwiseNudgeForEachQuestion(shown);
+    QPointer<BookPanelsCoordinator> self(this);
+    setDrillwiseShown(shown);
+    if (refreshDrillwise)
+        co_await refreshDrillwise();
 }
 
 ReaderLayoutFactory readerLayoutFactory()

@@ -88,6 +88,15 @@ public:
     // give theirs, which offers it beside "Add to Flashcard".
     bool figureMenuGivenElsewhere = false;
     FigureContextMenuCoordinator *figureContextMenuCoordinator() const { return m_figureContextMenuCoordinator.get(); }
+    // The window's practice questions, set by their subsystem: their panel
+    // opened on the book's progress or closed; their margin buttons and
+    // nudge shown or not; their state read again after a switch changed.
+    std::function<QCoro::Task<>()> toggleDrillwisePanel;
+    std::function<void(bool)> setDrillwiseEnabled;
+    std::function<QCoro::Task<>()> refreshDrillwise;
+    // The practice questions shown in the reader or not: the margin and
+    // the toolbar's button follow.
+    void setDrillwiseShown(bool shown);
 
     // Whether each panel has a subsystem behind it: a panel without one
     // offers no toolbar button and no menu item.

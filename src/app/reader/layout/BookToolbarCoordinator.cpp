@@ -333,7 +333,9 @@ void BookToolbarCoordinator::pressWorkbook()
 
 void BookToolbarCoordinator::pressDrillwise()
 {
-    if (bookPanelsCoordinator && bookPanelsCoordinator->hasDrillwiseValue())
+    if (bookPanelsCoordinator && bookPanelsCoordinator->toggleDrillwisePanel)
+        bookPanelsCoordinator->toggleDrillwisePanel();
+    else if (bookPanelsCoordinator && bookPanelsCoordinator->hasDrillwiseValue())
         bookPanelsCoordinator->setTrailingVC(bookPanelsCoordinator->trailingPanelType() == TrailingPanelType::drillwise
                                                  ? TrailingPanelType::none
                                                  : TrailingPanelType::drillwise,

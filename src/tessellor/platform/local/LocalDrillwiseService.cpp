@@ -25,7 +25,8 @@ QString escaped(const QString &text)
 }
 
 // Every page: its own styles and script only, nothing loaded from anywhere,
-// and forms that go to the platform's own pages.
+// and forms that go to the platform's own pages. The class "dark" on its
+// root gives it the dark appearance.
 QByteArray page(const QString &title, const QString &body, const QString &script = {})
 {
     return QStringLiteral(
@@ -35,8 +36,8 @@ QByteArray page(const QString &title, const QString &body, const QString &script
                "<title>%2</title><style>"
                ":root{color-scheme:light dark}"
                "body{font:14px/1.45 sans-serif;margin:16px;color:#1c1c1c;background:#fff}"
-               "@media (prefers-color-scheme: dark){body{color:#e8e8e8;background:#1e1e1e}"
-               "fieldset{border-color:#555}.right{color:#6fcf6f}.wrong{color:#ff7b7b}}"
+               "html.dark body{color:#e8e8e8;background:#1e1e1e}html.dark fieldset{border-color:#555}"
+               "html.dark .right{color:#6fcf6f}html.dark .wrong{color:#ff7b7b}"
                "h1{font-size:18px;margin:0 0 12px}fieldset{border:1px solid #dadada;border-radius:8px;margin:0 0 12px;"
                "padding:8px 12px}legend{font-weight:600}label{display:block;margin:4px 0}"
                "button{font:inherit;padding:6px 14px;margin:4px 8px 4px 0;border-radius:6px;border:1px solid #2372bc;"
