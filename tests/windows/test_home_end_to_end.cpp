@@ -115,9 +115,10 @@ TEST_P(HomeEndToEnd, ANewAccountLandsOnHomeAndTheClosedWelcomeCardStaysClosed)
         ASSERT_TRUE(waitForWindow(QStringLiteral("Home")).has_value());
         const auto library = waitForLibrary();
         ASSERT_TRUE(library.has_value());
-        // The brand's own store: its banner.
+        // The brand's own store: its banner; practice questions on: their side
+        // block in place of the Read & Study row.
         ASSERT_TRUE(app.waitForLog("home blocks: welcome card, recent activity, Enhance Your Experience, store banner, "
-                                   "Read & Study"))
+                                   "practice questions"))
             << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("recent activity cover shown: sideloaded-")) << app.log().toStdString();
         screenshot(build() + QStringLiteral("01-home"));
@@ -128,7 +129,7 @@ TEST_P(HomeEndToEnd, ANewAccountLandsOnHomeAndTheClosedWelcomeCardStaysClosed)
         ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Close")));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog("home welcome card closed")) << app.log().toStdString();
-        ASSERT_TRUE(app.waitForLog("home blocks: recent activity, Enhance Your Experience, store banner, Read & Study"));
+        ASSERT_TRUE(app.waitForLog("home blocks: recent activity, Enhance Your Experience, store banner, practice questions"));
         screenshot(build() + QStringLiteral("02-card-closed"));
         EXPECT_TRUE(app.stop());
     }
