@@ -167,6 +167,18 @@ TEST_F(PanelTest, ADeckIsMadeAndNamedItsFirstCardWrittenStoredAndTurnedOver)
     QTest::mouseClick(editor->backTextView()->viewport(), Qt::LeftButton);
     QTest::keyClicks(editor->backTextView(), QStringLiteral("The powerhouse of the cell"));
     screenshots(window.get(), QStringLiteral("flashcards-editor"));
+    // Tab walks the editor's own controls one at a time, Shift+Tab back
+    // (the back's figure button is gone with its text).
+    const std::pair<bool, QWidget *> steps[] = { { false, editor->cancelButton() }, { false, editor->saveButton() },
+                                                 { true, editor->cancelButton() },  { true, editor->backTextView() },
+                                                 { true, editor->swapButton() },    { true, editor->frontTextView() },
+                                                 { false, editor->swapButton() } };
+    for (const auto &[back, expected] : steps) {
+        QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << (back ? "Shift+Tab to " : "Tab to ")
+                                                        << expected->accessibleName().toStdString();
+    }
     press(editor->saveButton());
     ASSERT_TRUE(testsupport::waitFor([&] { return world->storedDecks().value(0).cardCount == 1; }));
     const auto stored = world->storedDeck(world->storedDecks().first().uuid);
