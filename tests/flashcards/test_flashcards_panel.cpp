@@ -167,6 +167,9 @@ TEST_F(PanelTest, ADeckIsMadeAndNamedItsFirstCardWrittenStoredAndTurnedOver)
     QTest::mouseClick(editor->backTextView()->viewport(), Qt::LeftButton);
     QTest::keyClicks(editor->backTextView(), QStringLiteral("The powerhouse of the cell"));
     screenshots(window.get(), QStringLiteral("flashcards-editor"));
+    // The editor's own later focus (it was made before it showed) leaves the
+    // keyboard where the person put it.
+    EXPECT_EQ(QApplication::focusWidget(), editor->backTextView());
     // Tab walks the editor's own controls one at a time, Shift+Tab back
     // (the back's figure button is gone with its text).
     const std::pair<bool, QWidget *> steps[] = { { false, editor->cancelButton() }, { false, editor->saveButton() },

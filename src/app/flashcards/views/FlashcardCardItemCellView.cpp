@@ -1072,20 +1072,23 @@ void FlashcardCardItemCellView::beginEditing()
         focusTarget->setFocus(Qt::OtherFocusReason);
         return true;
     };
+    const quint64 generation = m_generation;
+    // A row not shown yet tries again; the person may have put the keyboard
+    // into the editor meanwhile, and keeps it there.
     if (!focus())
-        QTimer::singleShot(250, this, focus);
+        QTimer::singleShot(250, this, [self, generation, focus] {
+            if (self && self->m_generation == generation && self->m_inEditMode && !self->editorHasKeyboard())
+                focus();
+        });
     if (m_focusMethod)
         m_focusMethod();
     hideErrors();
     updateItemsResponders();
     updateAppearance();
-    const quint64 generation = m_generation;
     QTimer::singleShot(1000, this, [self, generation] {
         if (!self || self->m_generation != generation || !self->m_inEditMode || !self->window() || !self->isVisible())
             return;
-        // Unless the keyboard has been taken into the editor meanwhile.
-        QWidget *focused = QApplication::focusWidget();
-        if (focused && self->isAncestorOf(focused) && focused != self->m_innerView)
+        if (self->editorHasKeyboard())
             return;
         if (self->m_front->isText)
             self->m_frontTextView->setFocus(Qt::OtherFocusReason);
@@ -1095,6 +1098,12 @@ void FlashcardCardItemCellView::beginEditing()
     if (m_focusMethod)
         m_focusMethod();
     PM_LOG(QStringLiteral("flashcards: editing a card"));
+}
+
+bool FlashcardCardItemCellView::editorHasKeyboard() const
+{
+    QWidget *focused = QApplication::focusWidget();
+    return focused && isAncestorOf(focused) && focused != m_innerView;
 }
 
 void FlashcardCardItemCellView::updateInsertFigureButtons()

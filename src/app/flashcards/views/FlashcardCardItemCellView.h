@@ -167,6 +167,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     bool moveAlongRow(bool next);
+    // Whether one of the editor's own controls has the keyboard.
+    bool editorHasKeyboard() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
