@@ -14,7 +14,6 @@
 #include "app/home/SidebarButtons.h"
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/qml/QmlBookOptions.h"
-#include "app/library/qml/QmlCoverImageProvider.h"
 #include "app/library/views/BookFacts.h"
 #include "app/searchbox/SearchQml.h"
 
@@ -34,30 +33,6 @@ static void initHomeQmlResources()
 namespace pagemoor {
 
 namespace {
-
-QString stateName(const std::optional<DownloadState> &state)
-{
-    if (!state)
-        return QString();
-    switch (state->kind) {
-    case DownloadState::Kind::downloading:
-        return QStringLiteral("downloading");
-    case DownloadState::Kind::bookInCloud:
-        return QStringLiteral("cloud");
-    case DownloadState::Kind::bookOnDevice:
-        return QStringLiteral("device");
-    }
-    return QString();
-}
-
-template<class Model>
-void refreshRowLater(QPointer<Model> model, int row)
-{
-    QMetaObject::invokeMethod(model, [model, row] {
-        if (model && row < model->rowCount())
-            emit model->dataChanged(model->index(row), model->index(row));
-    }, Qt::QueuedConnection);
-}
 
 QVariantMap blockEntry(const FeatureBlocks &block)
 {
@@ -101,7 +76,7 @@ QImage QmlHomeImages::requestImage(const QString &id, QSize *size, const QSize &
 
 // The recent books.
 
-QmlRecentBooksModel::QmlRecentBooksModel(QObject *parent) : QAbstractListModel(parent) {}
+QmlRecentBooksModel::QmlRecentBooksModel(QObject *parent) : QmlBookListModel(parent) {}
 
 void QmlRecentBooksModel::setBooks(std::vector<std::shared_ptr<BookViewModel>> ordered)
 {
@@ -114,7 +89,7 @@ void QmlRecentBooksModel::setBooks(std::vector<std::shared_ptr<BookViewModel>> o
         progress.push_back(entry ? std::optional<double>(entry->progress) : std::nullopt);
     }
     // The same books: only what changed is told.
-    if (ordered == m_books) {
+    if (ordered == books()) {
         for (size_t i = 0; i < progress.size(); ++i) {
             if (progress[i] != m_progress[i]) {
                 m_progress[i] = progress[i];
@@ -123,28 +98,8 @@ void QmlRecentBooksModel::setBooks(std::vector<std::shared_ptr<BookViewModel>> o
         }
         return;
     }
-    beginResetModel();
-    m_subscriptions.clear();
-    m_books = std::move(ordered);
     m_progress = std::move(progress);
-    QPointer<QmlRecentBooksModel> self(this);
-    for (size_t i = 0; i < m_books.size(); ++i) {
-        QmlCoverImageProvider::registerBook(m_books[i]);
-        m_books[i]->downloadState.publisher().dropFirst()
-            .sink([self, i](const auto &) { refreshRowLater(self, int(i)); })
-            .store(m_subscriptions);
-    }
-    endResetModel();
-}
-
-std::shared_ptr<BookViewModel> QmlRecentBooksModel::book(int row) const
-{
-    return row >= 0 && row < int(m_books.size()) ? m_books[size_t(row)] : nullptr;
-}
-
-int QmlRecentBooksModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_books.size());
+    QmlBookListModel::setBooks(std::move(ordered));
 }
 
 QVariant QmlRecentBooksModel::data(const QModelIndex &index, int role) const
@@ -154,20 +109,6 @@ QVariant QmlRecentBooksModel::data(const QModelIndex &index, int role) const
         return {};
     const auto state = book->downloadState.value();
     switch (role) {
-    case bookIdRole:
-        return book->id();
-    case titleRole:
-        return bookfacts::titleNoEdition(book);
-    case editionRole:
-        return bookfacts::editionText(book).value_or(QString());
-    case kindsRole:
-        return bookfacts::kindTexts(book);
-    case coverRole:
-        return QmlCoverImageProvider::coverSource(book->id());
-    case downloadStateRole:
-        return stateName(state);
-    case downloadProgressRole:
-        return state && state->isDownloading() ? double(state->progress) : 0.0;
     case readProgressRole: {
         const auto progress = m_progress[size_t(index.row())];
         return progress ? QVariant(qBound(0.0, *progress, 1.0)) : QVariant();
@@ -177,26 +118,18 @@ QVariant QmlRecentBooksModel::data(const QModelIndex &index, int role) const
     case primaryEnabledRole:
         // A finished download that is not yet on the device cannot open yet.
         return book->isEBook() && !(state && state->isDownloading() && state->progress >= 1.0f);
-    case cardLabelRole:
-        return bookfacts::cardLabel(book);
     default:
-        return {};
+        return QmlBookListModel::data(index, role);
     }
 }
 
 QHash<int, QByteArray> QmlRecentBooksModel::roleNames() const
 {
-    return {{bookIdRole, "bookId"},
-            {titleRole, "title"},
-            {editionRole, "edition"},
-            {kindsRole, "kinds"},
-            {coverRole, "cover"},
-            {downloadStateRole, "downloadState"},
-            {downloadProgressRole, "downloadProgress"},
-            {readProgressRole, "readProgress"},
-            {primaryTitleRole, "primaryTitle"},
-            {primaryEnabledRole, "primaryEnabled"},
-            {cardLabelRole, "cardLabel"}};
+    QHash<int, QByteArray> names = QmlBookListModel::roleNames();
+    names.insert(readProgressRole, "readProgress");
+    names.insert(primaryTitleRole, "primaryTitle");
+    names.insert(primaryEnabledRole, "primaryEnabled");
+    return names;
 }
 
 // Home.

@@ -35,40 +35,27 @@ public:
 };
 
 // Home's recent books as the QML reads them: the two read last (the
-// library's first ones while fewer were read), each with its title, edition,
-// kinds, cover, download state, how far it was read and the primary
-// button's title.
-class QmlRecentBooksModel : public QAbstractListModel
+// library's first ones while fewer were read), each a row of the library's
+// book list with how far it was read and the primary button's title.
+class QmlRecentBooksModel : public QmlBookListModel
 {
     Q_OBJECT
 
 public:
     enum Role {
-        bookIdRole = Qt::UserRole + 1,
-        titleRole,
-        editionRole,
-        kindsRole,
-        coverRole,
-        downloadStateRole,
-        downloadProgressRole,
-        readProgressRole,
+        readProgressRole = QmlBookListModel::firstOwnRole,
         primaryTitleRole,
         primaryEnabledRole,
-        cardLabelRole,
     };
 
     explicit QmlRecentBooksModel(QObject *parent = nullptr);
     // Shows the first two of `ordered`; the progress of each is read again.
     void setBooks(std::vector<std::shared_ptr<BookViewModel>> ordered);
-    std::shared_ptr<BookViewModel> book(int row) const;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    std::vector<std::shared_ptr<BookViewModel>> m_books;
     std::vector<std::optional<double>> m_progress;
-    base::CancellableSet m_subscriptions;
 };
 
 // What the QML build of Home reads: the blocks it shows (welcome card,

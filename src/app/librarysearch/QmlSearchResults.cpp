@@ -19,21 +19,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-// A row changes a turn after its book's state was published (the book's own
-// value changes after the publication).
-template<class Model>
-void refreshRowLater(QPointer<Model> model, int row)
-{
-    QMetaObject::invokeMethod(model, [model, row] {
-        if (model && row < model->rowCount())
-            emit model->dataChanged(model->index(row), model->index(row));
-    }, Qt::QueuedConnection);
-}
-
-} // namespace
-
 // The content results.
 
 QmlContentMatchModel::QmlContentMatchModel(QObject *parent)
@@ -47,15 +32,10 @@ void QmlContentMatchModel::setMatches(std::vector<BookContentSearchResultsViewMo
     m_subscriptions.clear();
     m_matches = std::move(matches);
     m_hitCounts.clear();
-    QPointer<QmlContentMatchModel> self(this);
     for (size_t i = 0; i < m_matches.size(); ++i) {
         m_hitCounts.push_back(searchHitCount(m_matches[i]));
-        if (const auto &book = m_matches[i].bookViewModel) {
-            QmlCoverImageProvider::registerBook(book);
-            book->downloadState.publisher().dropFirst()
-                .sink([self, i](const auto &) { refreshRowLater(self, int(i)); })
-                .store(m_subscriptions);
-        }
+        if (const auto &book = m_matches[i].bookViewModel)
+            followBookRow(this, int(i), book, m_subscriptions);
     }
     endResetModel();
 }
@@ -170,12 +150,8 @@ void QmlExploreResultModel::addRows(ExploreSearchResults results, LibraryCoordin
         // The library's book acts for a title the person has.
         if (book && !hit->book())
             hit->setBook(book->book());
-        if (book) {
-            QmlCoverImageProvider::registerBook(book);
-            book->downloadState.publisher().dropFirst()
-                .sink([self, i](const auto &) { refreshRowLater(self, int(i)); })
-                .store(m_subscriptions);
-        }
+        if (book)
+            followBookRow(this, int(i), book, m_subscriptions);
         m_libraryBooks.push_back(std::move(book));
         if (!hit)
             continue;

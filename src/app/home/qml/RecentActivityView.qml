@@ -46,7 +46,7 @@ ColumnLayout {
                 kinds: model.kinds
                 cover: model.cover
                 downloadState: model.downloadState
-                downloadProgress: model.downloadProgress
+                downloadProgress: model.progress
                 readProgress: model.readProgress
                 primaryTitle: model.primaryTitle
                 primaryEnabled: model.primaryEnabled

@@ -33,6 +33,30 @@ QString downloadStateName(const std::optional<DownloadState> &state)
     return QString();
 }
 
+void refreshRowLater(QAbstractListModel *model, int row)
+{
+    QPointer<QAbstractListModel> self(model);
+    QMetaObject::invokeMethod(model, [self, row] {
+        if (self && row < self->rowCount())
+            emit self->dataChanged(self->index(row), self->index(row));
+    }, Qt::QueuedConnection);
+}
+
+void followBookRow(QAbstractListModel *model, int row, const std::shared_ptr<BookViewModel> &book,
+                   base::CancellableSet &subscriptions)
+{
+    QmlCoverImageProvider::registerBook(book);
+    // The current state is already in the row.
+    QPointer<QAbstractListModel> self(model);
+    book->downloadState.publisher()
+        .dropFirst()
+        .sink([self, row](const std::optional<DownloadState> &) {
+            if (self)
+                refreshRowLater(self, row);
+        })
+        .store(subscriptions);
+}
+
 // The list.
 
 QmlBookListModel::QmlBookListModel(QObject *parent)
@@ -45,23 +69,8 @@ void QmlBookListModel::setBooks(std::vector<std::shared_ptr<BookViewModel>> book
     beginResetModel();
     m_subscriptions.clear();
     m_books = std::move(books);
-    QPointer<QmlBookListModel> self(this);
-    for (size_t i = 0; i < m_books.size(); ++i) {
-        QmlCoverImageProvider::registerBook(m_books[i]);
-        // The current state arrives at once and is already in the row.
-        bool first = true;
-        m_books[i]->downloadState.publisher()
-            .sink([self, i, first](const std::optional<DownloadState> &) mutable {
-                if (std::exchange(first, false) || !self)
-                    return;
-                // Published before the book's own value changes: the row reads it a turn later.
-                QMetaObject::invokeMethod(self, [self, i] {
-                    if (self && i < self->m_books.size())
-                        emit self->dataChanged(self->index(int(i)), self->index(int(i)));
-                }, Qt::QueuedConnection);
-            })
-            .store(m_subscriptions);
-    }
+    for (size_t i = 0; i < m_books.size(); ++i)
+        followBookRow(this, int(i), m_books[i], m_subscriptions);
     endResetModel();
 }
 

@@ -26,9 +26,19 @@ class UserState;
 // "device", or empty for none.
 QString downloadStateName(const std::optional<DownloadState> &state);
 
-// The books of one shelf for the QML build: one row per book with its
-// title, edition, kinds, download state and cover address. A row changes
-// when its book's download state does.
+// Tells the views of `model` that `row` changed, a turn later: a book
+// publishes its download state before its own value changes.
+void refreshRowLater(QAbstractListModel *model, int row);
+
+// Shows `book` in `row` of `model`: its cover is served to the QML, and the
+// row changes each time the book's download state does from now on.
+void followBookRow(QAbstractListModel *model, int row, const std::shared_ptr<BookViewModel> &book,
+                   base::CancellableSet &subscriptions);
+
+// A list of books for the QML build (a shelf, the title matches of a
+// search, Home's recent books): one row per book with its title, edition,
+// kinds, author, download state and progress, and cover address. A row
+// changes when its book's download state does.
 class QmlBookListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -46,10 +56,13 @@ public:
         cardLabelRole,
         isEBookRole,
         authorRole,
+        // The first role a model built on this one may add.
+        firstOwnRole,
     };
 
     explicit QmlBookListModel(QObject *parent = nullptr);
     void setBooks(std::vector<std::shared_ptr<BookViewModel>> books);
+    const std::vector<std::shared_ptr<BookViewModel>> &books() const { return m_books; }
     std::shared_ptr<BookViewModel> book(int row) const;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
