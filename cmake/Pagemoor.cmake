@@ -164,6 +164,8 @@ function(pagemoor_add_benchmark name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    # What the benchmarks share (BenchSupport.h).
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

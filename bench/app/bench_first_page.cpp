@@ -56,6 +56,7 @@
 // (a few short sections, then sections of 450 formulas, display and inline,
 // matrices, sums and fractions) for the benchmark's math runs;
 // --write-fixed-book PATH a book of 24 fixed-layout pages shown as spreads.
+#include "BenchSupport.h"
 #include "ScreenWatch.h"
 #include "TreeMemory.h"
 #include "support/EpubWriter.h"
@@ -73,10 +74,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <map>
-#include <sys/types.h>
 
 namespace {
 
@@ -230,16 +229,6 @@ bool writeFixedBook(const QString &path)
     return writer.write(path);
 }
 
-double median(QList<double> values)
-{
-    values.removeIf([](double v) { return v < 0; });
-    if (values.isEmpty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // Qt keeps the shader programs it linked in folders named for the machine's
 // kind in the cache folder; copies them from one cache folder to another,
 // leaving what the other holds already.
@@ -299,16 +288,7 @@ void prepareHome(Reader &reader)
 
 QProcessEnvironment environmentOf(const Reader &reader)
 {
-    const QString root = reader.home->path();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", root);
-    environment.insert("XDG_CONFIG_HOME", root + "/config");
-    environment.insert("XDG_DATA_HOME", root + "/data");
-    environment.insert("XDG_CACHE_HOME", root + "/cache");
-    QDir().mkpath(root + "/runtime");
-    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
+    QProcessEnvironment environment = benchsupport::homeEnvironment(reader.home->path());
     if (!coldGlCache)
         environment.insert("MESA_SHADER_CACHE_DIR", reader.glCache.path());
     if (reader.name.startsWith(u"pagemoor")) {
@@ -352,14 +332,6 @@ void noteTimedHide(const StageLog &stages, double since, Timing &timing)
     }
 }
 
-// The library's default cover (a book without a picture of its own): a
-// deep blue.
-bool isDefaultCover(const QColor &color)
-{
-    return color.red() < 60 && color.blue() > 80 && color.blue() > color.red() + 60 && color.green() > 40
-        && color.green() < color.blue();
-}
-
 struct RunResult
 {
     Timing start;
@@ -396,7 +368,7 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
     else
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    benchsupport::startsOwnGroup(process);
     QElapsedTimer clock;
     clock.start();
     if (watchOptions.timeline)
@@ -499,7 +471,7 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
             const QImage cards = x.grabScreen();
             if (!shots.isEmpty())
                 cards.save(QStringLiteral("%1/%2-library.png").arg(shots, reader.name));
-            QList<QRect> covers = testsupport::regionsOf(cards, area, isDefaultCover, QSize(120, 160));
+            QList<QRect> covers = testsupport::regionsOf(cards, area, benchsupport::isDefaultCover, QSize(120, 160));
             covers.removeIf([](const QRect &cover) { return cover.width() > 300 || cover.height() > 460; });
             const qsizetype index = cardIndex + attempt;
             if (covers.size() <= index) {
@@ -556,10 +528,7 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
     }
     // The whole group goes (the reader's helper processes too), and the
     // screen is empty again.
-    ::kill(-pid_t(pid), SIGTERM);
-    if (!process.waitForFinished(5000))
-        process.waitForFinished(2000);
-    ::kill(-pid_t(pid), SIGKILL);
+    benchsupport::endProcessGroup(process);
     if (reader.freshHome && !coldGlCache)
         copyShaderPrograms(reader.home->path() + "/cache", reader.glPrograms.path());
     // The X server lets the reader's windows go once it sees the process's
@@ -704,7 +673,7 @@ int main(int argc, char **argv)
             QList<double> values;
             for (const RunResult &r : list)
                 values << value(r);
-            return median(values);
+            return benchsupport::medianOfRuns(values);
         };
         const auto mediansOf = [&](auto timing) {
             Timing medians;

@@ -12,6 +12,7 @@
 //       --reader home=/path/to/pagemoor --reader before=/path/to/older/pagemoor
 //
 // Runs on the X display it is given (xvfb-run).
+#include "BenchSupport.h"
 #include "ScreenWatch.h"
 #include "support/EpubWriter.h"
 #include "support/ScreenRegions.h"
@@ -30,9 +31,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,12 +40,6 @@ struct Reader
     QString program;
     QList<double> times;
 };
-
-// The library's own cover of a book not on this computer, a deep blue.
-bool isDefaultCover(const QColor &c)
-{
-    return c.red() < 60 && c.blue() > 80 && c.blue() > c.red() + 60 && c.green() > 40 && c.green() < c.blue();
-}
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -63,21 +55,6 @@ bool copyTree(const QString &from, const QString &to)
         }
     }
     return true;
-}
-
-QProcessEnvironment environmentOf(const QString &root)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", root);
-    environment.insert("XDG_CONFIG_HOME", root + "/config");
-    environment.insert("XDG_DATA_HOME", root + "/data");
-    environment.insert("XDG_CACHE_HOME", root + "/cache");
-    QDir().mkpath(root + "/runtime");
-    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("PAGEMOOR_REDUCE_MOTION", "1");
-    return environment;
 }
 
 // From the start to the first change after which `covers` covers show; -1 when none did.
@@ -98,10 +75,12 @@ double timeToCovers(const Reader &reader, const QString &templateHome, int cover
         return -1;
     const QImage before = x.grabScreen();
     QProcess process;
-    process.setProcessEnvironment(environmentOf(home.path()));
+    QProcessEnvironment environment = benchsupport::homeEnvironment(home.path());
+    environment.insert("PAGEMOOR_REDUCE_MOTION", "1");
+    process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    benchsupport::startsOwnGroup(process);
     QElapsedTimer clock;
     clock.start();
     process.start(reader.program, {});
@@ -112,7 +91,7 @@ double timeToCovers(const Reader &reader, const QString &templateHome, int cover
     QStringList names = QDir(frames).entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
     for (const QString &name : std::as_const(names)) {
         const QImage frame(QDir(frames).filePath(name));
-        QList<QRect> shown = testsupport::regionsOf(frame, frame.rect(), isDefaultCover, QSize(80, 100));
+        QList<QRect> shown = testsupport::regionsOf(frame, frame.rect(), benchsupport::isDefaultCover, QSize(80, 100));
         // A cover is no larger than its card.
         shown.removeIf([](const QRect &region) { return region.width() > 300 || region.height() > 460; });
         if (int(shown.size()) >= covers) {
@@ -122,21 +101,8 @@ double timeToCovers(const Reader &reader, const QString &templateHome, int cover
             break;
         }
     }
-    ::kill(-pid_t(process.processId()), SIGTERM);
-    if (!process.waitForFinished(20000)) {
-        ::kill(-pid_t(process.processId()), SIGKILL);
-        process.waitForFinished(20000);
-    }
+    benchsupport::endProcessGroup(process);
     return found;
-}
-
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
@@ -216,7 +182,7 @@ int main(int argc, char **argv)
     for (const Reader &reader : std::as_const(readers)) {
         const auto [low, high] = std::minmax_element(reader.times.begin(), reader.times.end());
         std::printf("%s: start to %d covers drawn, median %.0f ms (%.0f-%.0f) of %lld runs\n", qPrintable(reader.name),
-                    covers, median(reader.times), reader.times.isEmpty() ? -1.0 : *low,
+                    covers, benchsupport::medianOfRuns(reader.times), reader.times.isEmpty() ? -1.0 : *low,
                     reader.times.isEmpty() ? -1.0 : *high, qlonglong(reader.times.size()));
     }
     return 0;

@@ -20,6 +20,7 @@
 #include "app/style/AppearanceService.h"
 #include "app/views/lists/ReusingTableView.h"
 
+#include "BenchSupport.h"
 #include "support/EpubWriter.h"
 
 #include "tessellor/books/Book.h"
@@ -29,33 +30,19 @@
 #include "tessellor/core/StorageEntity.h"
 #include "tessellor/flashcards/UserFlashcards.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 using namespace pagemoor;
+using benchsupport::spinUntil;
+using benchsupport::Stalls;
 
 namespace {
 
 constexpr int kCards = 5000;
-
-bool spinUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 template<class T> std::optional<T> await(QCoro::Task<T> task)
 {
@@ -124,42 +111,6 @@ World &world()
     static World w;
     return w;
 }
-
-// How long the GUI thread stays away from its event loop.
-class Stalls
-{
-public:
-    Stalls()
-    {
-        m_since.start();
-        m_busyAtTick = threadTime();
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_stall = std::max(m_stall, m_since.restart());
-            const qint64 busy = threadTime();
-            m_busy = std::max(m_busy, busy - m_busyAtTick);
-            m_busyAtTick = busy;
-        });
-        m_tick.start(1);
-    }
-    void report(benchmark::State &state) const
-    {
-        state.counters["stall_ms"] = double(m_stall);
-        state.counters["busy_ms"] = double(m_busy) / 1e6;
-    }
-
-private:
-    static qint64 threadTime()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    }
-    QTimer m_tick;
-    QElapsedTimer m_since;
-    qint64 m_stall = 0;
-    qint64 m_busyAtTick = 0;
-    qint64 m_busy = 0;
-};
 
 // The flashcards tab of the book, shown, its deck listed.
 struct Tab
@@ -237,12 +188,5 @@ BENCHMARK(scrollByPage)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppearanceService appearance;
-    AccessibilitySettings accessibility;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreen<AppearanceService, AccessibilitySettings>(argc, argv);
 }

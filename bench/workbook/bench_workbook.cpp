@@ -10,6 +10,8 @@
 // processor time the GUI thread used within one such absence (on a loaded
 // machine stall_ms holds the machine's share too, busy_ms only the thread's
 // own work). The highlights are made once, in a store in a temporary folder.
+#include "BenchSupport.h"
+
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/style/AppearanceService.h"
 #include "app/style/AccessibilitySettings.h"
@@ -26,18 +28,16 @@
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 using namespace pagemoor;
+using benchsupport::spinUntil;
+using benchsupport::Stalls;
 
 namespace {
 
@@ -99,42 +99,6 @@ World &world()
     return w;
 }
 
-// How long the GUI thread stays away from its event loop.
-class Stalls
-{
-public:
-    Stalls()
-    {
-        m_since.start();
-        m_busyAtTick = threadTime();
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_stall = std::max(m_stall, m_since.restart());
-            const qint64 busy = threadTime();
-            m_busy = std::max(m_busy, busy - m_busyAtTick);
-            m_busyAtTick = busy;
-        });
-        m_tick.start(1);
-    }
-    void report(benchmark::State &state) const
-    {
-        state.counters["stall_ms"] = double(m_stall);
-        state.counters["busy_ms"] = double(m_busy) / 1e6;
-    }
-
-private:
-    static qint64 threadTime()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    }
-    QTimer m_tick;
-    QElapsedTimer m_since;
-    qint64 m_stall = 0;
-    qint64 m_busyAtTick = 0;
-    qint64 m_busy = 0;
-};
-
 struct Tab
 {
     std::unique_ptr<WorkbookAnnotationsViewModel_V2> model;
@@ -161,18 +125,6 @@ struct Tab
     }
     int rows() const { return tab->outlineModel()->rowCount(); }
 };
-
-bool spinUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 constexpr int kAllRows = kChapters + kHighlights;
 
@@ -247,12 +199,5 @@ BENCHMARK(scrollByPage)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppearanceService appearance;
-    AccessibilitySettings accessibility;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreen<AppearanceService, AccessibilitySettings>(argc, argv);
 }
