@@ -24,6 +24,7 @@
 #include "app/help/OnBoardingViewController.h"
 #include "app/controls/text/FocusEventSearchField.h"
 #include "app/library/views/BookListViewController.h"
+#include "app/library/views/ResourceKindTag.h"
 #include "app/searchbox/SearchBoxViewController.h"
 #include "app/controls/buttons/BigButton.h"
 #include "app/controls/buttons/CloseButton.h"
@@ -270,6 +271,62 @@ TEST_F(HomeTest, ACardShowsItsBooksOwnCoverAndNeverALateCoverOfTheBookBefore)
     EXPECT_EQ(card.continueReadingButton()->text(), QStringLiteral("Continue Reading"));
     card.configure(tall, m_coordinator.get());
     ASSERT_TRUE(testsupport::waitFor([&] { return card.restingCoverSize().height() == 146; }, 10000));
+}
+
+namespace {
+
+// Every frame a kind tag is drawn in, with the width it had then and the
+// width of its labels.
+class TagFrames : public QObject
+{
+public:
+    TagFrames() { qApp->installEventFilter(this); }
+    ~TagFrames() override { qApp->removeEventFilter(this); }
+    // The frames that cut the tag's labels, as "width < whole".
+    QStringList cut() const { return m_cut; }
+    int drawn() const { return m_drawn; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *tag = event->type() == QEvent::Paint ? qobject_cast<ResourceKindTag *>(watched) : nullptr;
+        if (tag && !tag->kinds().isEmpty()) {
+            ++m_drawn;
+            if (tag->width() < tag->sizeHint().width())
+                m_cut << QStringLiteral("%1 < %2").arg(tag->width()).arg(tag->sizeHint().width());
+        }
+        return false;
+    }
+
+private:
+    QStringList m_cut;
+    int m_drawn = 0;
+};
+
+} // namespace
+
+// The "eBook" tag is whole from the first frame it is drawn in: at the
+// start, and on a card shown before its book came, drawn at once (as the
+// window's first exposure draws it, before its layout's turn).
+TEST_F(HomeTest, AKindTagIsWholeInTheFirstFrameItIsDrawnIn)
+{
+    TagFrames frames;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(testsupport::waitFor([&] { return onHome() && home()->recentActivityVC()->shownBooks().size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return frames.drawn() > 0; }, 5000));
+    EXPECT_EQ(frames.cut(), QStringList()) << "at the start";
+
+    const auto book = m_coordinator->bookViewModel(QStringLiteral("book-a"));
+    ASSERT_TRUE(book);
+    RecentActivityBookCardViewController card;
+    card.view()->resize(480, 200);
+    card.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(card.view()));
+    const int before = frames.drawn();
+    card.configure(book, m_coordinator.get());
+    card.view()->repaint();
+    EXPECT_GT(frames.drawn(), before);
+    EXPECT_EQ(frames.cut(), QStringList()) << "on a card shown first";
 }
 
 TEST_F(HomeTest, TheSidebarWalksThePagesByPointerAndByKeysWithTheFocusShown)

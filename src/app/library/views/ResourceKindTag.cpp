@@ -46,6 +46,9 @@ void ResourceKindTag::configure(const QStringList &kinds)
     setToolTip(kinds.join(QStringLiteral(", ")));
     setAccessibleName(kinds.join(QStringLiteral(", ")));
     setFixedHeight(int(std::ceil(m_height)));
+    // Whole at once: a frame drawn before the layout's next turn (the
+    // window's first exposure) shows all of it, not a sliver of it.
+    resize(sizeHint());
     updateGeometry();
     show();
     update();
