@@ -459,6 +459,13 @@ TEST_F(SearchPanelTest, EveryTextStandsOutInEachAppearanceAlsoAfterALiveSwitch)
                 << "the selected row: " << testsupport::textContrast(shot, rowOf(hit));
             EXPECT_GE(testsupport::textContrast(shot, rowOf(second)).ratio, testsupport::textMinimum)
                 << "a chapter's row: " << testsupport::textContrast(shot, rowOf(second));
+            // The selected row's indentation has the row's own ground: no block of another colour beside it.
+            const QRect cell = outline->visualRect(hit);
+            const QColor indentation
+                = shot.pixelColor(outline->viewport()->mapTo(&m_window, QPoint(cell.left() / 2, cell.center().y())));
+            const QColor ground
+                = shot.pixelColor(outline->viewport()->mapTo(&m_window, QPoint(cell.left() + 5, cell.center().y())));
+            EXPECT_EQ(indentation.name().toStdString(), ground.name().toStdString()) << "the selected row's indentation";
         }
     }
     ASSERT_TRUE(testsupport::restoreAppearance());

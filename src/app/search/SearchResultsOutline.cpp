@@ -452,6 +452,22 @@ SearchResultsOutline::SearchResultsOutline(QWidget *parent)
     connect(this, &QTreeView::collapsed, this, &SearchResultsOutline::expansionChangedLater);
 }
 
+void SearchResultsOutline::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    // The style fills a selected row's indentation with its selection colour,
+    // a block beside the ground the row's delegate gives the row: the
+    // indentation takes the row's ground, under its branch sign.
+    if (!selectionModel() || !selectionModel()->isSelected(index))
+        return;
+    const QRect branches(option.rect.left(), option.rect.top(), visualRect(index).left() - option.rect.left(),
+                         option.rect.height());
+    if (branches.width() <= 0)
+        return;
+    painter->fillRect(branches, PaletteColors::hoverBackground());
+    drawBranches(painter, branches, index);
+}
+
 void SearchResultsOutline::setRowDelegate(SearchResultDelegate *delegate, bool oneHeight)
 {
     QAbstractItemDelegate *previous = itemDelegate();

@@ -213,6 +213,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     void choose(const QModelIndex &index);
