@@ -291,3 +291,57 @@ TEST_F(HomeQmlTest, HomeAndTheSidebarInLightAndDark)
     }
     AppearanceService::instance().setChosenAppearance(Appearance::system);
 }
+
+// With the keyboard on the welcome card's "View FAQs", its focus ring rings
+// the button alone: none of it reaches the card's close button, in light and
+// in dark.
+TEST_F(HomeQmlTest, TheWelcomeCardsFocusRingRingsItsButtonAloneInLightAndDark)
+{
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
+    ASSERT_TRUE(startQml());
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    QQuickItem *button = item(homeRoot(), QStringLiteral("onBoardingButton"));
+    QQuickItem *close = item(homeRoot(), QStringLiteral("onBoardingClose"));
+    ASSERT_TRUE(button && close);
+    ASSERT_TRUE(testsupport::waitFor([&] { return button->isVisible() && close->isVisible(); }, 5000));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppearanceService::instance().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+        AppearanceService::instance().applyToApplication();
+        ASSERT_TRUE(root()->qmlHomePage()->focusControl(QStringLiteral("onBoardingButton")));
+        ASSERT_TRUE(testsupport::waitFor([&] { return button->property("isButtonFocused").toBool(); }, 3000));
+        QQuickItem *ring = item(button, QStringLiteral("focusRing"));
+        ASSERT_TRUE(ring);
+        ASSERT_TRUE(testsupport::waitFor([&] { return ring->property("border").value<QObject *>()->property("width").toReal() == 3; }, 3000));
+        QCoreApplication::processEvents();
+        const QImage shot = m_window->grab().toImage();
+        shot.save(testsupport::artifactPath(dark ? QStringLiteral("qml-welcome-focus-dark.png")
+                                                 : QStringLiteral("qml-welcome-focus-light.png")));
+        // The ring lies around the button, a few pixels out at most, and
+        // none of its colour is over the close button.
+        const QRectF around = button->mapRectToScene(QRectF(-4, -4, button->width() + 8, button->height() + 8));
+        const QRectF ringArea = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        EXPECT_TRUE(around.contains(ringArea)) << ringArea.x() << "," << ringArea.y() << " " << ringArea.width() << "x"
+                                               << ringArea.height();
+        const QColor ringColour = ring->property("border").value<QObject *>()->property("color").value<QColor>();
+        auto *host = KeyboardFocusHost::hostOf(button);
+        ASSERT_TRUE(host);
+        const QRect closeArea = close->mapRectToScene(QRectF(0, 0, close->width(), close->height()))
+                                    .toAlignedRect()
+                                    .translated(host->mapTo(m_window.get(), QPoint(0, 0)))
+                              & shot.rect();
+        int ringPixels = 0;
+        for (int y = closeArea.top(); y <= closeArea.bottom(); ++y) {
+            for (int x = closeArea.left(); x <= closeArea.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (qAbs(c.red() - ringColour.red()) + qAbs(c.green() - ringColour.green())
+                        + qAbs(c.blue() - ringColour.blue()) <= 24)
+                    ++ringPixels;
+            }
+        }
+        EXPECT_EQ(ringPixels, 0) << "of the ring's colour over the close button";
+    }
+    AppearanceService::instance().setChosenAppearance(Appearance::system);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
+}

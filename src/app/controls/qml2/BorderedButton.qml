@@ -55,7 +55,7 @@ Item {
         }
 
         Rectangle {
-            id: border
+            id: outline
             anchors.fill: parent
             radius: root.cornerRadius
             color: "transparent"
@@ -63,12 +63,13 @@ Item {
             border.color: root.clearBackground ? "white" : ControlsEnvironment.colors.PaletteBrandPrimary
         }
 
+        // Around the outline, half over it (its own `border` is the ring's).
         Rectangle {
             id: ring
             objectName: "focusRing"
             anchors.fill: parent
-            anchors.margins: -border.width / 2
-            radius: root.cornerRadius + border.width / 2
+            anchors.margins: -outline.border.width / 2
+            radius: root.cornerRadius + outline.border.width / 2
             color: "transparent"
             border.width: root.isButtonFocused ? 3 : 0
             border.color: root.isButtonFocused ? ControlsEnvironment.colors.PaletteBrandSecondary : "transparent"
