@@ -145,6 +145,34 @@ bool activeLook(TintedImageButton *button)
     return button->usingBaseImage();
 }
 
+// A book of the menus' kind, side-loaded or not, in a reader with its stand-in
+// panels, and the reader's menus on a bar of their own.
+struct MenusOnABook
+{
+    MenusOnABook(ReaderSession &session, const QString &name, bool sideLoaded)
+        : model([&] {
+            auto book = session.book(name, menuBook());
+            book->setSideLoaded(sideLoaded);
+            return book;
+        }())
+        , menus(&bar, [this]() -> BookMenuViewController * { return reader.controller; })
+    {
+    }
+    ::testing::AssertionResult open(ReaderSession &session)
+    {
+        auto opened = openAndWait(session, &model, reader);
+        if (opened)
+            panels.install(reader);
+        return opened;
+    }
+
+    BookViewModel model;
+    OpenReader reader;
+    QMenuBar bar;
+    ReaderMenus menus;
+    Panels panels;
+};
+
 } // namespace
 
 TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
@@ -432,15 +460,10 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
 TEST(ReaderMenus, ASideLoadedBooksWorkbookOpensFromTheMenuAndItsKeysAsFromItsButton)
 {
     ReaderSession session;
-    auto book = session.book(QStringLiteral("orchard-own"), menuBook());
-    book->setSideLoaded(true);
-    BookViewModel model(book);
-    OpenReader reader;
-    ASSERT_TRUE(openAndWait(session, &model, reader));
-    QMenuBar bar;
-    ReaderMenus menus(&bar, [&]() -> BookMenuViewController * { return reader.controller; });
-    Panels panels;
-    panels.install(reader);
+    MenusOnABook book(session, QStringLiteral("orchard-own"), true);
+    ASSERT_TRUE(book.open(session));
+    OpenReader &reader = book.reader;
+    ReaderMenus &menus = book.menus;
     QWidget *window = session.windows->readerWindow.get();
     auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
     ASSERT_NE(toolbar, nullptr);
@@ -508,4 +531,86 @@ TEST(ReaderMenus, ClosingTheContentsFromTheirEntriesGivesThePageTheKeyboard)
     pressKeys(window, QKeySequence(Qt::Key_Right));
     EXPECT_TRUE(testsupport::waitFor([&] { return reader.engine->currentLocation()->getCFI() != before; }, engineWait))
         << "the right arrow did not turn the page";
+}
+
+// Whether each item is enabled (and its check mark) in a library book, in a
+// side-loaded one, and in a library book whose display preferences are gone:
+// a side-loaded book is cited, linked to, bookmarked and fast-highlighted
+// nowhere; without the display preferences the page and panel items still
+// act, the display and read-aloud items do not.
+TEST(ReaderMenus, EachItemIsEnabledExactlyWhenTheReaderCanCarryItOut)
+{
+    AccessibilitySettings::instance().setReduceMotion(true);
+    ReaderSession session;
+    using A = ReaderMenuAction;
+    enum Column { library, sideLoaded, noPreferences };
+    struct Row
+    {
+        A action;
+        bool enabled[3];
+    };
+    // The book is at its first page, no panel open, its text at a middle size.
+    const Row table[] = {
+        { A::printBook, { true, false, true } },
+        { A::showReaderPreferences, { true, true, false } },
+        { A::gotoPage, { true, true, true } },
+        { A::close, { true, true, true } },
+        { A::previousPage, { false, false, false } },
+        { A::nextPage, { true, true, true } },
+        { A::backToPreviousPage, { false, false, false } },
+        { A::bookHome, { false, false, false } },
+        { A::showTOC, { true, true, true } },
+        { A::find, { true, true, true } },
+        { A::showSearchPanel, { true, true, true } },
+        // Offered where its toolbar button is: its panel says what a
+        // side-loaded book lacks.
+        { A::showWorkbookPanel, { true, true, true } },
+        { A::showMarginNotes, { false, false, false } },
+        { A::showDrillwisePanel, { false, false, false } },
+        { A::closePanels, { false, false, false } },
+        { A::showCitations, { true, false, true } },
+        { A::showCopyURL, { true, false, true } },
+        { A::createBookmark, { true, false, true } },
+        { A::toggleFastHighlights, { true, false, false } },
+        { A::increaseTextSizeOrZoom, { true, true, false } },
+        { A::decreaseTextSizeOrZoom, { true, true, false } },
+        { A::actualSize, { true, true, false } },
+        { A::toggleFitWidth, { false, false, false } },
+        { A::toggleFitHeight, { false, false, false } },
+        { A::pageColorLight, { true, true, false } },
+    };
+    for (const Column column : { library, sideLoaded, noPreferences }) {
+        SCOPED_TRACE(column == library ? "library book" : column == sideLoaded ? "side-loaded book" : "no display preferences");
+        MenusOnABook book(session, QStringLiteral("rules-%1").arg(int(column)), column == sideLoaded);
+        ASSERT_TRUE(book.open(session));
+        OpenReader &reader = book.reader;
+        ReaderMenus &menus = book.menus;
+        // The citation sheet's command, as the margin gives it.
+        reader.panels->showCitations = [] {};
+        auto *split = reader.panels->splitviewVC()->splitView();
+        reader.controller->perform(A::closePanels);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !reader.controller->tocVisible()
+                                                    && split->leftWidth() == BasicSplitView::closedWidth; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return reader.controller->validate(A::nextPage); }, engineWait));
+        ReaderViewModel *readerModel = reader.coordinator->readerViewModel();
+        readerModel->setTextSize((reader.engine->minTextSize() + reader.engine->maxTextSize()) / 2);
+        if (column == noPreferences)
+            reader.controller->attachCommands(reader.coordinator->bookNavBarCoordinator(), nullptr);
+        for (const Row &row : table)
+            EXPECT_EQ(stateOf(menus, row.action).enabled, row.enabled[column]) << "action " << int(row.action);
+
+        // The check marks: fast highlighting as the book has it, where it is offered.
+        if (column != library)
+            continue;
+        QAction *fast = menus.item(A::toggleFastHighlights);
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool before = readerModel->bookFastHighlighting();
+            fast->trigger();
+            ASSERT_TRUE(testsupport::waitFor([&] { return readerModel->bookFastHighlighting() != before; }, 5000));
+            menus.validate();
+            EXPECT_TRUE(fast->isCheckable());
+            EXPECT_EQ(fast->isChecked(), !before);
+        }
+    }
+    AccessibilitySettings::instance().setReduceMotion(false);
 }

@@ -223,9 +223,10 @@ std::optional<bool> WindowMenus::validateBookItem(QAction *item) const
     }
     if (!qobject_cast<ReaderWindowContent *>(m_manager.currentContent()))
         return std::nullopt;
-    // A reader in front: the commands act on its book.
+    // A reader in front: the commands act on its book, once the reader is whole.
+    const BookMenuViewController *reader = readerInFront();
     const auto book = bookInFront();
-    if (!book || !book->book())
+    if (!reader || !reader->validatesBookItems() || !book || !book->book())
         return false;
     switch (action) {
     case MainMenuAction::downloadOrOpenBook:

@@ -197,8 +197,7 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
     if (readAloudMenuItemTag(item))
         return validateReadAloudMenu(item);
     const ReaderMenuAction action = readerMenuAction(item);
-    // Reader commands need the reader and its panels.
-    if (!readerCoordinator || !bookPanelsCoordinator)
+    if (!hasReaderReferences())
         return false;
     auto *bookVC = readerCoordinator->tessellorBookVC();
     const TrailingPanelType trailing = bookPanelsCoordinator->trailingPanelType();
@@ -296,9 +295,10 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
         return trailingShown || (contents && m_tocVisible) || (margin && marginExpanded);
     }
     case ReaderMenuAction::showCitations: {
+        // A side-loaded book is cited nowhere, as its contents' row says.
         const bool exists = bool(bookPanelsCoordinator->showCitations);
         item->setVisible(exists);
-        return exists;
+        return exists && !sideLoaded;
     }
     case ReaderMenuAction::showCopyURL: {
         TOCCoordinator *contents = bookPanelsCoordinator->tocCoordinator();
@@ -316,7 +316,9 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
         break;
     }
 
-    // The display commands need the reader view model.
+    // The display commands need the display preferences and the highlighters.
+    if (!hasDisplayReferences())
+        return false;
     switch (action) {
     case ReaderMenuAction::toggleFastHighlights: {
         HighlightersCoordinator *highlighters = readerCoordinator->highlightersCoordinator();
@@ -710,7 +712,23 @@ void BookMenuViewController::handleReadAloudMenu(QAction *item)
 
 bool BookMenuViewController::validateReadAloudMenu(QAction *item)
 {
-    return readAloudCoordinator && readAloudCoordinator->validateReadAloudMenuItem(item);
+    return hasReaderReferences() && hasDisplayReferences() && readAloudCoordinator
+        && readAloudCoordinator->validateReadAloudMenuItem(item);
+}
+
+bool BookMenuViewController::hasReaderReferences() const
+{
+    return readerCoordinator && bookPanelsCoordinator && readerCoordinator->bookNavBarCoordinator();
+}
+
+bool BookMenuViewController::hasDisplayReferences() const
+{
+    return hasReaderReferences() && displayCommands() && readerCoordinator->highlightersCoordinator();
+}
+
+bool BookMenuViewController::validatesBookItems() const
+{
+    return hasDisplayReferences() && readerCoordinator->bookViewModel();
 }
 
 } // namespace pagemoor

@@ -138,8 +138,16 @@ public:
     // any other key. The book container turns pages with these.
     static ReaderMenuAction pageKeyAction(int key, Qt::KeyboardModifiers modifiers);
 
+    // Whether the Book menu's items may act on this reader's book: its
+    // display preferences and highlighters exist, and its book.
+    bool validatesBookItems() const;
+
 private:
     bool isSideLoaded() const;
+    // The reader, its panels and its navigation bar exist: every item needs them.
+    bool hasReaderReferences() const;
+    // Its display preferences and highlighters too: the display and read-aloud items need them.
+    bool hasDisplayReferences() const;
     ReaderNavigationCommands *nav() const { return navigationOwner ? navigation : nullptr; }
     ReaderDisplayCommands *displayCommands() const { return displayOwner ? display : nullptr; }
 
