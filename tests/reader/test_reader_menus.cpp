@@ -614,3 +614,49 @@ TEST(ReaderMenus, EachItemIsEnabledExactlyWhenTheReaderCanCarryItOut)
     }
     AccessibilitySettings::instance().setReduceMotion(false);
 }
+
+// A book of pages laid out by their publisher has no text size to change:
+// its two size items make the page larger and smaller, each up to its end of
+// the scale's range.
+TEST(ReaderMenus, AFixedLayoutBooksSizeItemsMakeItsPageLargerAndSmallerWithinItsScale)
+{
+    ReaderSession session;
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("Harbour Pictures"));
+    writer.addMeta(QStringLiteral("rendition:layout"), QStringLiteral("pre-paginated"));
+    for (int i = 1; i <= 3; ++i) {
+        EpubSection page(QStringLiteral("p%1").arg(i), QStringLiteral("Picture %1").arg(i));
+        page.viewport = QStringLiteral("width=600, height=800");
+        page.body = QStringLiteral("<p style=\"font-size:120px\">%1</p>").arg(i);
+        writer.addSection(page);
+    }
+    BookViewModel model(session.book(QStringLiteral("pictures"), writer.toByteArray()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    QMenuBar bar;
+    ReaderMenus menus(&bar, [&]() -> BookMenuViewController * { return reader.controller; });
+    auto *engine = reader.engine;
+    ASSERT_FALSE(engine->canResizeText());
+    ASSERT_TRUE(engine->canScale());
+    using A = ReaderMenuAction;
+    const QString larger = QStringLiteral("Make page larger");
+    const QString smaller = QStringLiteral("Make page smaller");
+    const struct
+    {
+        const char *name;
+        double scale;
+        bool largerEnabled, smallerEnabled;
+    } rows[] = {
+        { "between", (engine->minScale() + engine->maxScale()) / 2, true, true },
+        { "largest", engine->maxScale(), false, true },
+        { "smallest", engine->minScale(), true, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        reader.coordinator->readerViewModel()->setScale(row.scale);
+        ASSERT_TRUE(testsupport::waitFor([&] { return qFuzzyCompare(engine->scale(), row.scale); }, engineWait))
+            << engine->scale();
+        EXPECT_EQ(stateOf(menus, A::increaseTextSizeOrZoom), (ItemState { row.largerEnabled, true, larger }));
+        EXPECT_EQ(stateOf(menus, A::decreaseTextSizeOrZoom), (ItemState { row.smallerEnabled, true, smaller }));
+    }
+}
