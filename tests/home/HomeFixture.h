@@ -137,6 +137,7 @@ protected:
     std::unique_ptr<DependencyScope> m_stores;
     DependencyScope m_pages{[](DependencyValues &values) {
         values.set<LocationsClient>(locations({{QStringLiteral("features"), QStringLiteral("https://help.example/features")},
+                                               {QStringLiteral("readAloud"), QStringLiteral("https://help.example/read-aloud")},
                                                {QStringLiteral("marginNotes"), QStringLiteral("https://help.example/notes")},
                                                {QStringLiteral("readerPrefs"), QStringLiteral("https://help.example/prefs")},
                                                {QStringLiteral("drillwise"), QStringLiteral("https://drill.example/")},

@@ -143,9 +143,10 @@ TEST(HomeFeatureBlocks, TheLibraryRowFollowsTheBooksTheCatalogueAndTheStore)
     }
     // The catalogue's block shows its name as it stands, also an empty one.
     EXPECT_EQ(featureblocks::title({Kind::explore, QString()}), QString());
-    // The reading-help blocks draw bare pictures; read aloud, which speaks no book yet, has none.
+    // The reading-help blocks, read aloud's first, draw bare pictures.
     const auto help = featureblocks::readAndStudyRow();
-    ASSERT_EQ(help.blocks.size(), 2u);
+    ASSERT_EQ(help.blocks.size(), 3u);
+    EXPECT_EQ(help.blocks.front().kind, Kind::learnWhileYouListen);
     for (const auto &block : help.blocks) {
         EXPECT_FALSE(featureblocks::drawsCircle(block));
         EXPECT_FALSE(featureblocks::icon(block).isNull());
@@ -406,7 +407,7 @@ TEST_F(HomeTest, TabWalksHomesControlsInTheOrderTheyStand)
                                QStringLiteral("Book options for: A Book of Many Parts"), QStringLiteral("Download Book"),
                                QStringLiteral("Book options for: Figures and Formulas"), QStringLiteral("Download Book"),
                                QStringLiteral("My Library"), QStringLiteral("Search"), QStringLiteral("Favorites"),
-                               QStringLiteral("Study Your Way"), QStringLiteral("Customize Your Reader Experience")};
+                               QStringLiteral("Learn While You Listen"), QStringLiteral("Study Your Way"), QStringLiteral("Customize Your Reader Experience")};
     EXPECT_EQ(walked.mid(0, expected.size()), expected) << walked.join(QStringLiteral(" | ")).toStdString();
     // Past the last, the keys leave the page; from the sidebar's last row they come back to its first.
     EXPECT_FALSE(home()->view()->isAncestorOf(QApplication::focusWidget()));
@@ -506,10 +507,13 @@ TEST_F(HomeTest, FeatureBlocksAndBannersActOnTheirPressOnce)
     ASSERT_TRUE(testsupport::waitFor([&] { return m_coordinator->libraryViewModel()->selectedTab().value() == Tab::favorites(); }, 5000));
     m_coordinator->libraryViewModel()->setSelectedTab(Tab::home());
     const QList<BlockViewController *> help = home()->featureBlocksVC2()->blocks();
-    ASSERT_EQ(help.size(), 2);
-    help[0]->imageButton()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(help[0]->imageButton(), Qt::Key_Return);
-    ASSERT_TRUE(testsupport::waitFor([&] { return m_ui.opened.contains(QUrl(QStringLiteral("https://help.example/notes"))); }, 5000));
+    ASSERT_EQ(help.size(), 3);
+    for (const auto &[index, article] : {std::pair{0, "https://help.example/read-aloud"}, std::pair{1, "https://help.example/notes"}}) {
+        help[index]->imageButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(help[index]->imageButton(), Qt::Key_Return);
+        ASSERT_TRUE(testsupport::waitFor([&] { return m_ui.opened.contains(QUrl(QString::fromLatin1(article))); }, 5000))
+            << article;
+    }
 
     // Without the store, the catalogue's banner leads to the catalogue page.
     stop();

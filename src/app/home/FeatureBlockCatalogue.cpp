@@ -140,20 +140,11 @@ Row twoBlockLibraryRow(bool haveBooks, bool hasExplore, bool shopNowEnabled, con
     return row;
 }
 
-bool isAvailable(const FeatureBlocks &block)
-{
-    // Read aloud speaks no book yet: its block would point at nothing.
-    return block.kind != Kind::learnWhileYouListen;
-}
-
 Row readAndStudyRow()
 {
     Row row{tr("Read & Study"), tr("Learn how to use your reader to its full potential."), {}};
-    for (const FeatureBlocks &block : {FeatureBlocks{Kind::learnWhileYouListen, {}}, FeatureBlocks{Kind::studyYourWay, {}},
-                                      FeatureBlocks{Kind::customizeExperience, {}}}) {
-        if (isAvailable(block))
-            row.blocks.push_back(block);
-    }
+    row.blocks = {FeatureBlocks{Kind::learnWhileYouListen, {}}, FeatureBlocks{Kind::studyYourWay, {}},
+                  FeatureBlocks{Kind::customizeExperience, {}}};
     return row;
 }
 

@@ -21,8 +21,6 @@ QString text(const FeatureBlocks &block);
 QString iconName(const FeatureBlocks &block);
 QImage icon(const FeatureBlocks &block);
 bool drawsCircle(const FeatureBlocks &block);
-// Whether the feature behind the block exists (read aloud does not yet).
-bool isAvailable(const FeatureBlocks &block);
 // The store's name in the My Library block of the platform's own store.
 QString storeSiteName();
 
