@@ -30,12 +30,39 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCoroSignal>
+#include <QEvent>
 #include <QTimer>
 #include <QLayout>
 
 #include <cstdio>
+#include <functional>
 
 namespace pagemoor {
+
+namespace {
+
+// Calls `shown` when the widget it watches is shown or resized.
+class ShowWatch : public QObject
+{
+public:
+    ShowWatch(QObject *parent, std::function<void()> shown)
+        : QObject(parent)
+        , m_shown(std::move(shown))
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
+} // namespace
 
 BookPanelsCoordinator::BookPanelsCoordinator(ReaderPanelsContext context, QObject *parent)
     : ReaderPanels(parent)
@@ -313,10 +340,16 @@ void BookPanelsCoordinator::startContents()
                 co_return;
             QPointer<BasicSplitView> split = self->splitviewVC()->splitView();
             // The contents may arrive before the window has laid the split view
-            // out: the panel goes in once it has its width.
-            if (!split->isVisible() || split->width() <= 2 * BasicSplitView::closedWidth) {
+            // out, or while it stands in a tab behind another: the panel goes in
+            // once it has its width.
+            const auto laidOutNow = [split] {
+                return split && split->isVisible() && split->width() > 2 * BasicSplitView::closedWidth;
+            };
+            if (!laidOutNow()) {
                 // Its first layout, taken once (the split view reports several in
-                // a row), and gone on with on the next turn of the event loop.
+                // a row), or its showing with its width (a tab brought forward
+                // lays out no panel again), gone on with on the next turn of the
+                // event loop.
                 QPointer<QTimer> laidOut = new QTimer(split);
                 laidOut->setSingleShot(true);
                 auto connection = std::make_shared<QMetaObject::Connection>();
@@ -325,6 +358,10 @@ void BookPanelsCoordinator::startContents()
                     if (laidOut)
                         laidOut->start(0);
                 });
+                split->installEventFilter(new ShowWatch(laidOut, [laidOut, laidOutNow] {
+                    if (laidOut && laidOutNow())
+                        laidOut->start(0);
+                }));
                 co_await qCoro(laidOut.data(), &QTimer::timeout);
                 if (laidOut)
                     laidOut->deleteLater();
