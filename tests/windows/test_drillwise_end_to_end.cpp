@@ -73,6 +73,8 @@ TEST_F(DrillwiseEndToEnd, ASetInViewIsNudgedOpenedAnsweredAndShownAnsweredInTheM
     if (!loaded)
         screenshotNow(QStringLiteral("02-panel-not-loaded"));
     ASSERT_TRUE(loaded) << app.log().toStdString();
+    // Where the page stands, told once it shows.
+    ASSERT_TRUE(app.waitForLog("drillwise panel page at ")) << app.log().toStdString();
     const auto page = rectAfter(app, QStringLiteral("drillwise panel page at "));
     ASSERT_TRUE(page.has_value()) << app.log().toStdString();
     screenshot(QStringLiteral("02-panel-questions"));

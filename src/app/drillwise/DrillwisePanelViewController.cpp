@@ -13,6 +13,7 @@
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 
 #include "tessellor/annotations/QNDrillwiseEnrichmentCollection.h"
 #include "tessellor/platform/DrillwiseService.h"
@@ -50,7 +51,12 @@ public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        if (!DrillwiseWebPage::isQuestionPage(info.requestUrl()))
+        const bool allowed = DrillwiseWebPage::isQuestionPage(info.requestUrl());
+        // The path only: the query holds the ticket.
+        PM_LOG(QStringLiteral("drillwise panel: request %1 %2")
+                   .arg(allowed ? QStringLiteral("allowed") : QStringLiteral("blocked"),
+                        allowed ? info.requestUrl().path() : info.requestUrl().scheme()));
+        if (!allowed)
             info.block(true);
     }
 };
@@ -168,13 +174,17 @@ QWidget *DrillwisePanelViewController::loadView()
     auto *column = new QVBoxLayout(border);
     column->setContentsMargins(6, 6, 6, 6);
     auto *top = new QHBoxLayout;
-    m_progress = new QProgressBar(border);
-    m_progress->setObjectName(QStringLiteral("drillwisePanelProgress"));
-    m_progress->setRange(0, 0);
-    m_progress->setMaximumHeight(4);
-    m_progress->setTextVisible(false);
-    m_progress->hide();
-    top->addWidget(m_progress, 1);
+    // The application's busy dots, in the row of the close button: they draw
+    // their next frame only after the window showed the last one. A bar busy
+    // at full speed beside the web view took the GUI thread from the web
+    // engine, and on a busy machine a page stayed blank for half a minute.
+    top->addStretch(1);
+    m_progressView = new QWidget(border);
+    m_progressView->setObjectName(QStringLiteral("drillwisePanelProgress"));
+    m_progressView->setFixedSize(120, 24);
+    m_progressView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    top->addWidget(m_progressView);
+    top->addStretch(1);
     m_closeButton = new CloseButton(border);
     m_closeButton->setObjectName(QStringLiteral("drillwisePanelClose"));
     m_closeButton->setFixedSize(24, 24);
@@ -208,6 +218,9 @@ QWidget *DrillwisePanelViewController::loadView()
 
 void DrillwisePanelViewController::viewDidLoad()
 {
+    m_progressIndicatorVC = new ProgressIndicatorViewController(this);
+    m_progressIndicatorVC->view();
+    m_progressIndicatorVC->setup(m_progressView, std::nullopt, { false, false });
     m_closeButton->setup(tr("Close"));
     m_closeButton->pressed.sink([self = QPointer<DrillwisePanelViewController>(this)](base::Unit) {
         if (self)
@@ -259,10 +272,13 @@ void DrillwisePanelViewController::ensureWebView()
     m_webView->setObjectName(QStringLiteral("drillwiseWebView"));
     m_webView->setPage(page);
     m_webView->setContextMenuPolicy(Qt::NoContextMenu);
+    m_webView->installEventFilter(this);
     m_contentView->layout()->addWidget(m_webView);
     connect(page, &QWebEnginePage::loadStarted, this, [self] {
-        if (self)
-            self->progressOn();
+        if (!self)
+            return;
+        PM_LOG(QStringLiteral("drillwise panel: load started"));
+        self->progressOn();
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
@@ -273,11 +289,8 @@ void DrillwisePanelViewController::ensureWebView()
             return;
         const QString path = self->m_webView ? self->m_webView->url().path() : QString();
         PM_LOG(QStringLiteral("drillwise panel: page %1 %2").arg(path, ok ? QStringLiteral("shown") : QStringLiteral("not shown")));
-        if (self->m_webView && self->m_webView->isVisible()) {
-            const QRect shown(self->m_webView->mapToGlobal(QPoint(0, 0)), self->m_webView->size());
-            PM_LOG(QStringLiteral("drillwise panel page at %1 %2 %3 %4")
-                       .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()));
-        }
+        // Where the page stands, now or once the panel shows.
+        self->logPagePlace();
         self->applyAppearance();
         QTimer::singleShot(progressEndDelayMs, self, [self] {
             if (self)
@@ -292,10 +305,32 @@ void DrillwisePanelViewController::ensureWebView()
 
 void DrillwisePanelViewController::applyAppearance()
 {
-    // The platform's pages take the application's appearance.
-    if (m_webView)
-        m_webView->page()->runJavaScript(QStringLiteral("document.documentElement.classList.toggle('dark', %1)")
-                                             .arg(isDarkMode() ? QStringLiteral("true") : QStringLiteral("false")));
+    // The platform's pages take the application's appearance: the page
+    // shown now, and each new one as soon as its root stands, before it is
+    // first drawn (no light page flashes in the dark).
+    if (!m_webView)
+        return;
+    const QString dark = isDarkMode() ? QStringLiteral("true") : QStringLiteral("false");
+    QWebEngineScriptCollection &scripts = m_webView->page()->scripts();
+    for (const QWebEngineScript &old : scripts.find(QStringLiteral("QNTAppearance")))
+        scripts.remove(old);
+    QWebEngineScript appearance;
+    appearance.setName(QStringLiteral("QNTAppearance"));
+    appearance.setSourceCode(QStringLiteral(R"((function () {
+    function apply() {
+        if (!document.documentElement) return false;
+        document.documentElement.classList.toggle('dark', %1);
+        return true;
+    }
+    if (apply()) return;
+    new MutationObserver(function (changes, observer) { if (apply()) observer.disconnect(); })
+        .observe(document, { childList: true });
+})();)").arg(dark));
+    appearance.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    appearance.setWorldId(QWebEngineScript::MainWorld);
+    appearance.setRunsOnSubFrames(false);
+    scripts.insert(appearance);
+    m_webView->page()->runJavaScript(QStringLiteral("document.documentElement.classList.toggle('dark', %1)").arg(dark));
 }
 
 bool DrillwisePanelViewController::isOnline() const
@@ -412,14 +447,33 @@ void DrillwisePanelViewController::onComplete(const QString &text, const tessell
 
 void DrillwisePanelViewController::progressOn()
 {
-    if (m_progress && m_progress->isHidden())
-        m_progress->show();
+    if (m_progressView && m_progressView->isHidden()) {
+        m_progressIndicatorVC->setVisible(true);
+        m_progressIndicatorVC->startAnimation();
+    }
 }
 
 void DrillwisePanelViewController::progressOff()
 {
-    if (m_progress)
-        m_progress->hide();
+    if (m_progressIndicatorVC)
+        m_progressIndicatorVC->animate(false);
+}
+
+bool DrillwisePanelViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_webView && event->type() == QEvent::Show) {
+        logPagePlace();
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void DrillwisePanelViewController::logPagePlace()
+{
+    if (!m_webView || !m_webView->isVisible() || m_webView->url().path().isEmpty())
+        return;
+    const QRect shown(m_webView->mapToGlobal(QPoint(0, 0)), m_webView->size());
+    PM_LOG(QStringLiteral("drillwise panel page at %1 %2 %3 %4")
+               .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()));
 }
 
 void DrillwisePanelViewController::clearPage()

@@ -16,7 +16,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -31,6 +30,7 @@ namespace pagemoor {
 
 class CloseButton;
 class DrillwiseCoordinator;
+class ProgressIndicatorViewController;
 
 // The page of the panel: what it may load and open.
 class DrillwiseWebPage : public QWebEnginePage
@@ -95,9 +95,12 @@ public:
     std::optional<tessellor::QNDrillwiseEnrichmentToken> pendingToken() const { return m_token; }
     bool wantsProgress() const { return m_wantProgress; }
 
+    QWidget *progressView() const { return m_progressView; }
+
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void checkNetwork();
@@ -107,6 +110,7 @@ private:
     void requestProgressList();
     void progressOn();
     void progressOff();
+    void logPagePlace();
     void restartNetworkCheck();
     void goTo(const QVariant &cfi);
     void showFlashcards();
@@ -119,7 +123,8 @@ private:
     QPointer<QLabel> m_unavailableTitle;
     QPointer<QLabel> m_unavailableDescription;
     QPointer<CloseButton> m_closeButton;
-    QPointer<QProgressBar> m_progress;
+    QPointer<QWidget> m_progressView;
+    QPointer<ProgressIndicatorViewController> m_progressIndicatorVC;
     QPointer<QWebEngineView> m_webView;
     QPointer<QWebEngineProfile> m_profile;
     DrillwiseBridge m_bridge;
