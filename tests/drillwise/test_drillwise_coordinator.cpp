@@ -146,7 +146,8 @@ TEST_F(DrillwiseCoordinatorTest, TheMarginsSetsAskForStatusesWhenTheyChange)
 
 TEST_F(DrillwiseCoordinatorTest, ThePreferencesSwitchesWriteTheBooksState)
 {
-    DrillwisePreferencesViewController *pane = coordinator->preferencesViewController();
+    coordinator->preferencesViewController();
+    DrillwisePreferencesViewController *pane = coordinator->preferencesPane();
     pane->view()->resize(420, 300);
     pane->view()->show();
     EXPECT_TRUE(pane->showDrillwiseQuestionsButton()->isOn());

@@ -281,6 +281,14 @@ protected:
 
     // What the log last named after `prefix` (to the end of its line, or
     // to a menu item's keys).
+    // Whether the last line holding `prefix` has come to its end.
+    static bool lastLineComplete(const RunningApplication &app, const QString &prefix)
+    {
+        const QString log = app.log();
+        const qsizetype at = log.lastIndexOf(prefix);
+        return at >= 0 && log.indexOf(QLatin1Char('\n'), at) >= 0;
+    }
+
     static QString lastLogged(const RunningApplication &app, const QString &prefix)
     {
         const QString log = app.log();
@@ -306,7 +314,8 @@ protected:
             if (i > 0 || !firstItemLit)
                 m_x.key(QStringLiteral("Down"));
             ++lit;
-            if (!testsupport::waitFor([&] { return app.count(line) >= lit; }, 10000))
+            // The line whole: the log may have come only up to the middle of it.
+            if (!testsupport::waitFor([&] { return app.count(line) >= lit && lastLineComplete(app, line); }, 10000))
                 return ::testing::AssertionFailure() << "the menu did not light an item\n" << app.log().toStdString();
             if (lastLogged(app, line) == item)
                 return ::testing::AssertionSuccess();

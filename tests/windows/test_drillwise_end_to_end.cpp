@@ -58,6 +58,14 @@ TEST_F(DrillwiseEndToEnd, ASetInViewIsNudgedOpenedAnsweredAndShownAnsweredInTheM
     // on the page shown and gets its button in the margin.
     ASSERT_TRUE(app.waitForLog("hasDrillwise true")) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog("margin: practice-question set 1 button at")) << app.log().toStdString();
+    // A second after, the announcement under the toolbar's button, once for
+    // the book; its close button closes it.
+    ASSERT_TRUE(app.waitForLog("drillwise announcement shown for " + kBookId)) << app.log().toStdString();
+    const auto announcementClose = rectAfter(app, QStringLiteral("drillwise drillwiseAnnouncement close button at "));
+    ASSERT_TRUE(announcementClose.has_value()) << app.log().toStdString();
+    screenshot(QStringLiteral("01-announcement"));
+    m_x.click(announcementClose->center());
+    ASSERT_TRUE(app.waitForLog("drillwise drillwiseAnnouncement closed")) << app.log().toStdString();
     EXPECT_EQ(app.count(QStringLiteral("margin: practice-question set 2 button at")), 0) << "set 2 is in a later chapter";
     // Two seconds on the set in view bring its nudge.
     ASSERT_TRUE(app.waitForLog("drillwise nudge shown for 1: Practice Questions")) << app.log().toStdString();
@@ -116,6 +124,22 @@ TEST_F(DrillwiseEndToEnd, ASetInViewIsNudgedOpenedAnsweredAndShownAnsweredInTheM
     ASSERT_TRUE(chooseMenuItem(app, viewMenu, QStringLiteral("Show Drillwise panel")));
     ASSERT_TRUE(app.waitForLog("drillwise panel: page /progress shown")) << app.log().toStdString();
     screenshot(QStringLiteral("06-dark-progress"));
+
+    // The margin's help card: its star in the collapsed margin expands the
+    // margin onto the card, whose close button empties the card area.
+    const int closedAgain = app.count(QStringLiteral("Trailing vc set to none"));
+    ASSERT_TRUE(chooseMenuItem(app, viewMenu, QStringLiteral("Close Drillwise panel")));
+    ASSERT_TRUE(app.waitForLog("Trailing vc set to none", closedAgain + 1)) << app.log().toStdString();
+    const auto star = rectAfter(app, QStringLiteral("margin: card button at "));
+    ASSERT_TRUE(star.has_value()) << app.log().toStdString();
+    const int cardPlaces = app.count(QStringLiteral("margin: card close at "));
+    m_x.click(star->center());
+    ASSERT_TRUE(app.waitForLog("margin: card close at ", cardPlaces + 1)) << app.log().toStdString();
+    screenshot(QStringLiteral("07-dark-help-card"));
+    const auto cardClose = rectAfter(app, QStringLiteral("margin: card close at "));
+    ASSERT_TRUE(cardClose.has_value()) << app.log().toStdString();
+    m_x.click(cardClose->center());
+    ASSERT_TRUE(app.waitForLog("margin: the card area emptied")) << app.log().toStdString();
 
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));

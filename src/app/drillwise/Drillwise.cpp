@@ -5,16 +5,20 @@
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/dependencies/UserServiceKey.h"
 #include "app/drillwise/DrillwiseCoordinator.h"
+#include "app/drillwise/DrillwiseGutterCardViewController.h"
 #include "app/drillwise/DrillwisePanelViewController.h"
 #include "app/margin/GutterViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
 #include "app/reader/TrailingPanelType.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/reader/ReaderCoordinator.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/QNContentPointOfInterestSet.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
+
+#include <QTimer>
 
 namespace pagemoor {
 
@@ -77,13 +81,24 @@ DrillwiseCoordinator *installDrillwise(BookPanelsCoordinator &panels, const Read
         if (weak->hasDrillwise().value() && weak->masterSwitchOn())
             co_await weak->showPanel(std::nullopt);
     };
-    panels.setDrillwiseEnabled = [weak, weakGutter](bool enabled) {
+    QPointer<ReaderCoordinator> readerCoordinator = context.readerCoordinator;
+    panels.setDrillwiseEnabled = [weak, weakGutter, readerCoordinator](bool enabled) {
         if (!weak)
             return;
         if (weakGutter)
             weakGutter->setDrillwiseEnabled(enabled);
         if (enabled && weak->hasDrillwise().value() && !weak->disabledByPublisher().value())
             weak->installNudgeView();
+        // The margin's help card while the questions show, until it is done for the book.
+        if (weakGutter)
+            weakGutter->setCard(enabled ? weak->showGutterCardIfNeeded() : nullptr);
+        if (!enabled)
+            return;
+        // A second later, once the toolbar's button stands, the announcement at it.
+        QTimer::singleShot(DrillwiseCoordinator::announcementDelayMs, weak, [weak, readerCoordinator] {
+            if (weak && readerCoordinator)
+                weak->showAAPopoverIfNeeded(readerCoordinator->outlets().drillwiseButton);
+        });
     };
     panels.refreshDrillwise = [weak]() -> QCoro::Task<> {
         if (weak)

@@ -1,7 +1,11 @@
 #include "app/drillwise/DrillwiseCoordinator.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/drillwise/DrillwiseAAPopoverViewController.h"
+#include "app/drillwise/DrillwiseGutterCardViewController.h"
 #include "app/drillwise/DrillwiseGutterItemViewController.h"
+#include "app/drillwise/DrillwiseNotAvailablePreferencesViewController.h"
+#include "app/drillwise/DrillwiseUnavilableToastViewController.h"
 #include "app/drillwise/DrillwiseNudgeViewController.h"
 #include "app/drillwise/DrillwisePanelViewController.h"
 #include "app/drillwise/DrillwisePreferencesViewController.h"
@@ -18,6 +22,7 @@
 #include "tessellor/bookview/QNContentPointOfInterestSet.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace pagemoor {
@@ -35,7 +40,9 @@ DrillwiseCoordinator::~DrillwiseCoordinator()
     // The views live in the reader window's widgets; they go with it, or here.
     for (ViewController *controller : { static_cast<ViewController *>(m_panel.data()),
                                         static_cast<ViewController *>(m_nudge.data()),
-                                        static_cast<ViewController *>(m_preferences.data()) }) {
+                                        static_cast<ViewController *>(m_preferences.data()),
+                                        static_cast<ViewController *>(m_notAvailablePreferences.data()),
+                                        static_cast<ViewController *>(m_gutterCard.data()) }) {
         if (controller && controller->isViewLoaded() && !controller->view()->parent())
             delete controller->view();
     }
@@ -66,8 +73,16 @@ void DrillwiseCoordinator::bindViewModel()
             self->m_hasDrillwise.send(has);
     }).store(m_subscriptions);
     model->thisTitleHasPublisherRestrictions().publisher().dropFirst().sink([self](const bool &restricted) {
-        if (self)
-            self->m_disabledByPublisher.send(restricted);
+        if (!self)
+            return;
+        self->m_disabledByPublisher.send(restricted);
+        if (!restricted)
+            return;
+        PM_LOG(QStringLiteral("drillwise: the publisher switched the questions off for ") + self->bookIdForLog());
+        // The preferences say so in their practice-question tab; the toast, once for the book.
+        self->offerPreferences();
+        if (self->m_context.readerCoordinator && self->m_context.readerCoordinator->outlets().theView)
+            self->showUnavailableToastIfNeeded(self->m_context.readerCoordinator->outlets().theView);
     }).store(m_subscriptions);
     model->drillwiseManifest().publisher().sink([self](const std::shared_ptr<const tessellor::QNDrillwiseManifest> &) {
         if (self)
@@ -95,9 +110,8 @@ void DrillwiseCoordinator::bindViewModel()
         if (self->m_context.bookPanelsCoordinator)
             self->m_context.bookPanelsCoordinator->setHasDrillwise(has);
         // The reader's preferences get the practice-question tab.
-        if (has && self->m_context.readerCoordinator && self->m_context.readerCoordinator->preferencesCoordinator())
-            self->m_context.readerCoordinator->preferencesCoordinator()->drillwisePreferencesView
-                = self->preferencesViewController()->view();
+        if (has)
+            self->offerPreferences();
         if (has && self->masterSwitchOn() && !self->m_disabledByPublisher.value() && self->m_context.bookPanelsCoordinator
             && true)
             self->m_context.bookPanelsCoordinator->setDrillwiseShown(true);
@@ -271,7 +285,7 @@ QCoro::Task<> DrillwiseCoordinator::showPanel(std::optional<tessellor::QNDrillwi
     DrillwisePanelViewController *panel = this->panel();
     panel->clearPage();
     m_panelOpen = true;
-    closeTooltip();
+    closePopovers();
     if (token)
         hideNudge(*token);
     QPointer<DrillwiseCoordinator> self(this);
@@ -326,7 +340,27 @@ DrillwiseNudgeViewController *DrillwiseCoordinator::nudge()
     return m_nudge;
 }
 
-DrillwisePreferencesViewController *DrillwiseCoordinator::preferencesViewController()
+void DrillwiseCoordinator::offerPreferences()
+{
+    if (m_context.readerCoordinator && m_context.readerCoordinator->preferencesCoordinator())
+        m_context.readerCoordinator->preferencesCoordinator()->drillwisePreferencesView
+            = preferencesViewController()->view();
+}
+
+ViewController *DrillwiseCoordinator::preferencesViewController()
+{
+    if (m_disabledByPublisher.value()) {
+        DrillwiseNotAvailablePreferencesViewController *pane = notAvailablePreferencesPane();
+        pane->drillwiseLearnMoreUrl = m_context.learnMoreUrl;
+        pane->bindUI();
+        return pane;
+    }
+    DrillwisePreferencesViewController *pane = preferencesPane();
+    pane->updateSwitches();
+    return pane;
+}
+
+DrillwisePreferencesViewController *DrillwiseCoordinator::preferencesPane()
 {
     if (!m_preferences) {
         m_preferences = new DrillwisePreferencesViewController(this);
@@ -335,8 +369,109 @@ DrillwisePreferencesViewController *DrillwiseCoordinator::preferencesViewControl
         m_preferences->drillwiseLearnMoreUrl = m_context.learnMoreUrl;
         m_preferences->bindUI();
     }
-    m_preferences->updateSwitches();
     return m_preferences;
+}
+
+DrillwiseNotAvailablePreferencesViewController *DrillwiseCoordinator::notAvailablePreferencesPane()
+{
+    if (!m_notAvailablePreferences) {
+        m_notAvailablePreferences = new DrillwiseNotAvailablePreferencesViewController(this);
+        m_notAvailablePreferences->view();
+    }
+    return m_notAvailablePreferences;
+}
+
+DrillwiseAAPopoverViewController *DrillwiseCoordinator::aaPopover()
+{
+    if (!m_aaPopover)
+        m_aaPopover = new DrillwiseAAPopoverViewController(this);
+    return m_aaPopover;
+}
+
+DrillwiseGutterCardViewController *DrillwiseCoordinator::gutterCard()
+{
+    if (!m_gutterCard) {
+        m_gutterCard = new DrillwiseGutterCardViewController(this);
+        m_gutterCard->view();
+    }
+    return m_gutterCard;
+}
+
+DrillwiseUnavilableToastViewController *DrillwiseCoordinator::unavailableToast()
+{
+    if (!m_unavailableToast) {
+        m_unavailableToast = new DrillwiseUnavilableToastViewController(this);
+        m_unavailableToast->view();
+    }
+    return m_unavailableToast;
+}
+
+void DrillwiseCoordinator::showAAPopoverIfNeeded(QWidget *source)
+{
+    if (!m_hasDrillwise.value() || !masterSwitchOn() || !m_context.bookState
+        || m_context.bookState->userHasSeenDrillwiseAAPopover())
+        return;
+    // Only at a button that shows; the flag waits for a showing.
+    if (!source || !source->isVisible())
+        return;
+    aaPopover()->show(source);
+    m_context.bookState->setUserHasSeenDrillwiseAAPopover(true);
+    PM_LOG(QStringLiteral("drillwise announcement shown for ") + bookIdForLog());
+}
+
+DrillwiseGutterCardViewController *DrillwiseCoordinator::showGutterCardIfNeeded()
+{
+    if (!m_hasDrillwise.value() || !masterSwitchOn() || !m_context.bookState
+        || m_context.bookState->userHasSeenDrillwiseGutterCard())
+        return nullptr;
+    DrillwiseGutterCardViewController *card = gutterCard();
+    card->drillwiseCoordinator = this;
+    card->bindUI();
+    return card;
+}
+
+void DrillwiseCoordinator::dismissGutterCard()
+{
+    if (m_context.gutterViewController)
+        m_context.gutterViewController->setCard(nullptr);
+    if (m_hasDrillwise.value() && masterSwitchOn() && m_context.bookState)
+        m_context.bookState->setUserHasSeenDrillwiseGutterCard(true);
+}
+
+void DrillwiseCoordinator::showUnavailableToastIfNeeded(QWidget *source)
+{
+    if (!m_context.bookState || m_context.bookState->userHasSeenDrillwiseDisabledByPub())
+        return;
+    unavailableToast()->show(source, this);
+    m_context.bookState->setUserHasSeenDrillwiseDisabledByPub(true);
+}
+
+void DrillwiseCoordinator::showDrillwisePreferences()
+{
+    markSeenInUserStore();
+    offerPreferences();
+    PreferencesCoordinator *preferences
+        = m_context.readerCoordinator ? m_context.readerCoordinator->preferencesCoordinator() : nullptr;
+    if (!preferences)
+        return;
+    // On the key window, where one is.
+    QWidget *window = QApplication::activeWindow();
+    if (!window && m_context.readerCoordinator && m_context.readerCoordinator->outlets().theView)
+        window = m_context.readerCoordinator->outlets().theView->window();
+    preferences->showReaderPreferences(ReaderPreferencesTab::drillwise, nullptr, window, nullptr);
+}
+
+void DrillwiseCoordinator::markSeenInUserStore()
+{
+    if (m_hasDrillwise.value() && masterSwitchOn())
+        m_context.userStore.setBool(true, hasSeenPreferencesKey);
+}
+
+void DrillwiseCoordinator::closePopovers()
+{
+    closeTooltip();
+    if (m_aaPopover)
+        m_aaPopover->close();
 }
 
 DrillwiseTooltipViewController *DrillwiseCoordinator::tooltip()

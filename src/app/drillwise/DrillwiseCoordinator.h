@@ -30,6 +30,10 @@ namespace pagemoor {
 
 class BasicView;
 class BookPanelsCoordinator;
+class DrillwiseAAPopoverViewController;
+class DrillwiseGutterCardViewController;
+class DrillwiseNotAvailablePreferencesViewController;
+class DrillwiseUnavilableToastViewController;
 class BookReaderDelegate;
 class BookState;
 class BookViewController;
@@ -48,7 +52,9 @@ class DrillwiseCoordinator : public QObject, public GutterDrillwise
 public:
     static constexpr int nudgeDelayMs = 2000;
     static constexpr int tooltipDelayMs = 1000;
+    static constexpr int announcementDelayMs = 1000;
     static inline const QString hasSeenTooltipKey = QStringLiteral("UserHasSeenDrillwiseTooltip");
+    static inline const QString hasSeenPreferencesKey = QStringLiteral("UserHasSeenDrillwisePreferences");
 
     struct Context
     {
@@ -102,10 +108,26 @@ public:
     DrillwisePanelViewController *panel();
     DrillwiseNudgeViewController *nudge();
     DrillwiseTooltipViewController *tooltip();
-    // The practice-question tab of the reader's preferences, bound afresh.
-    DrillwisePreferencesViewController *preferencesViewController();
+    // The practice-question tab of the reader's preferences, bound afresh:
+    // the not-available pane where the publisher switched the questions off.
+    ViewController *preferencesViewController();
+    DrillwisePreferencesViewController *preferencesPane();
+    DrillwiseNotAvailablePreferencesViewController *notAvailablePreferencesPane();
     void installNudgeView();
     void stopPendingNudge();
+    // The one-time explanations: the announcement at the toolbar's button,
+    // the margin's help card (none once it is done for the book) and the
+    // toast of a publisher that switched the questions off.
+    void showAAPopoverIfNeeded(QWidget *source);
+    DrillwiseGutterCardViewController *showGutterCardIfNeeded();
+    void dismissGutterCard();
+    void showUnavailableToastIfNeeded(QWidget *source);
+    // Reader Preferences on their practice-question tab.
+    void showDrillwisePreferences();
+    void markSeenInUserStore();
+    DrillwiseAAPopoverViewController *aaPopover();
+    DrillwiseGutterCardViewController *gutterCard();
+    DrillwiseUnavilableToastViewController *unavailableToast();
 
 private:
     void showNudgeTimerFired();
@@ -114,6 +136,8 @@ private:
     void showTooltip();
     void closeTooltip();
     void setNudgeVisible(bool visible);
+    void closePopovers();
+    void offerPreferences();
     QString bookIdForLog() const;
 
     Context m_context;
@@ -134,6 +158,10 @@ private:
     QPointer<DrillwiseNudgeViewController> m_nudge;
     QPointer<DrillwiseTooltipViewController> m_tooltip;
     QPointer<DrillwisePreferencesViewController> m_preferences;
+    QPointer<DrillwiseNotAvailablePreferencesViewController> m_notAvailablePreferences;
+    QPointer<DrillwiseAAPopoverViewController> m_aaPopover;
+    QPointer<DrillwiseGutterCardViewController> m_gutterCard;
+    QPointer<DrillwiseUnavilableToastViewController> m_unavailableToast;
     bool m_nudgeInstalled = false;
 };
 

@@ -59,6 +59,66 @@ void DrillwiseSwitch::paintEvent(QPaintEvent *)
     }
 }
 
+DrillwiseAbout addDrillwiseAbout(QWidget *root, QVBoxLayout *column)
+{
+    const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    const QString description = rightToLeft
+        ? tr("Pagemoor Drillwise embeds questions created from your textbook right into your reading experience. "
+             "Look for the question icons in your left margin!")
+        : tr("Pagemoor Drillwise embeds questions created from your textbook right into your reading experience. "
+             "Look for the question icons in your right margin!");
+    DrillwiseAbout about;
+    about.description = new QLabel(description, root);
+    about.description->setWordWrap(true);
+    about.description->setFont(SystemFonts::systemFont(13));
+    about.description->setToolTip(description);
+    column->addWidget(about.description);
+    about.learnMore = new BasicButton(root);
+    about.learnMore->setObjectName(QStringLiteral("drillwiseLearnMore"));
+    AttributedTitle link;
+    link.text = tr("Learn More");
+    link.color = PaletteColors::linkText();
+    link.font = SystemFonts::systemFont(13);
+    link.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    about.learnMore->setAttributedTitle(link);
+    about.learnMore->setBackgroundColor(Qt::transparent);
+    about.learnMore->setToolTip(link.text);
+    about.learnMore->setAccessibleName(link.text);
+    about.learnMore->setFixedHeight(22);
+    about.learnMore->setFocusPolicy(Qt::StrongFocus);
+    column->addWidget(about.learnMore, 0, Qt::AlignLeft);
+    return about;
+}
+
+DrillwiseSwitch *addDrillwiseSwitchRow(QWidget *root, QVBoxLayout *column, const QString &title, QLabel **label)
+{
+    auto *row = new QHBoxLayout;
+    auto *button = new DrillwiseSwitch(root);
+    button->setAccessibleName(title);
+    auto *text = new QLabel(title, root);
+    text->setFont(SystemFonts::systemFont(13));
+    text->setWordWrap(true);
+    row->addWidget(button);
+    row->addWidget(text, 1);
+    column->addLayout(row);
+    if (label)
+        *label = text;
+    return button;
+}
+
+std::optional<QUrl> drillwiseLearnMoreAddress(const std::optional<QUrl> &platformPage)
+{
+    if (platformPage && platformPage->isValid())
+        return platformPage;
+    // The support site's article, where the brand names a support site.
+    const QUrl site(QSettings().value(QStringLiteral("Drillwise/SupportSite")).toString());
+    if (!site.isValid() || site.scheme() != QLatin1String("https") || site.host().isEmpty())
+        return std::nullopt;
+    QUrl article = site;
+    article.setPath(QStringLiteral("/hc/en-us/articles/4416580403479-Pagemoor-Drillwise-Feature-Overview-for-Students"));
+    return article;
+}
+
 QWidget *DrillwisePreferencesViewController::loadView()
 {
     auto *root = new QWidget;
@@ -66,49 +126,11 @@ QWidget *DrillwisePreferencesViewController::loadView()
     auto *column = new QVBoxLayout(root);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
-    const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    const QString description = rightToLeft
-        ? tr("Pagemoor Drillwise embeds questions created from your textbook right into your reading experience. "
-             "Look for the question icons in your left margin!")
-        : tr("Pagemoor Drillwise embeds questions created from your textbook right into your reading experience. "
-             "Look for the question icons in your right margin!");
-    m_description = new QLabel(description, root);
-    m_description->setWordWrap(true);
-    m_description->setFont(SystemFonts::systemFont(13));
-    m_description->setToolTip(description);
-    column->addWidget(m_description);
-    m_learnMore = new BasicButton(root);
-    m_learnMore->setObjectName(QStringLiteral("drillwiseLearnMore"));
-    AttributedTitle link;
-    link.text = tr("Learn More");
-    link.color = PaletteColors::linkText();
-    link.font = SystemFonts::systemFont(13);
-    link.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    m_learnMore->setAttributedTitle(link);
-    m_learnMore->setBackgroundColor(Qt::transparent);
-    m_learnMore->setToolTip(link.text);
-    m_learnMore->setAccessibleName(link.text);
-    m_learnMore->setFixedHeight(22);
-    m_learnMore->setFocusPolicy(Qt::StrongFocus);
-    column->addWidget(m_learnMore, 0, Qt::AlignLeft);
-
-    auto switchRow = [root, column](DrillwiseSwitch *&button, QLabel *&label, const QString &title) {
-        auto *row = new QHBoxLayout;
-        button = new DrillwiseSwitch(root);
-        button->setAccessibleName(title);
-        label = new QLabel(title, root);
-        label->setFont(SystemFonts::systemFont(13));
-        label->setWordWrap(true);
-        row->addWidget(button);
-        row->addWidget(label, 1);
-        column->addLayout(row);
-    };
-    DrillwiseSwitch *show = nullptr;
-    DrillwiseSwitch *nudge = nullptr;
+    const DrillwiseAbout about = addDrillwiseAbout(root, column);
+    m_description = about.description;
+    m_learnMore = about.learnMore;
     QLabel *showLabel = nullptr;
-    QLabel *nudgeLabel = nullptr;
-    switchRow(show, showLabel, tr("Show Drillwise questions in reader"));
-    m_show = show;
+    m_show = addDrillwiseSwitchRow(root, column, tr("Show Drillwise questions in reader"), &showLabel);
     m_showLabel = showLabel;
     m_show->setToolTip(tr("Show Drillwise questions in reader"));
     auto *line = new QFrame(root);
@@ -118,26 +140,13 @@ QWidget *DrillwisePreferencesViewController::loadView()
     m_notificationsTitle->setFont(SystemFonts::systemFont(12, QFont::Bold));
     m_notificationsTitle->setToolTip(tr("Notification Settings"));
     column->addWidget(m_notificationsTitle);
-    switchRow(nudge, nudgeLabel, tr("Display nudge for each question"));
-    m_nudge = nudge;
+    QLabel *nudgeLabel = nullptr;
+    m_nudge = addDrillwiseSwitchRow(root, column, tr("Display nudge for each question"), &nudgeLabel);
     m_nudgeLabel = nudgeLabel;
     m_nudge->setToolTip(tr(kNudgeExplanation));
     m_nudgeLabel->setToolTip(tr(kNudgeExplanation));
     column->addStretch();
     return root;
-}
-
-std::optional<QUrl> DrillwisePreferencesViewController::learnMoreAddress() const
-{
-    if (drillwiseLearnMoreUrl && drillwiseLearnMoreUrl->isValid())
-        return drillwiseLearnMoreUrl;
-    // The support site's article, where the brand names a support site.
-    const QUrl site(QSettings().value(QStringLiteral("Drillwise/SupportSite")).toString());
-    if (!site.isValid() || site.scheme() != QLatin1String("https") || site.host().isEmpty())
-        return std::nullopt;
-    QUrl article = site;
-    article.setPath(QStringLiteral("/hc/en-us/articles/4416580403479-Pagemoor-Drillwise-Feature-Overview-for-Students"));
-    return article;
 }
 
 void DrillwisePreferencesViewController::updateSwitches()

@@ -9,6 +9,7 @@
 #include "base/CancellableSet.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QUrl>
 
@@ -35,6 +36,21 @@ private:
     bool m_on = false;
 };
 
+// What both practice-question panes show first: the explanation of the
+// feature and its learn-more link (shown only where there is a page to open).
+struct DrillwiseAbout
+{
+    QLabel *description = nullptr;
+    BasicButton *learnMore = nullptr;
+};
+DrillwiseAbout addDrillwiseAbout(QWidget *root, QVBoxLayout *column);
+// A switch with its title beside it.
+DrillwiseSwitch *addDrillwiseSwitchRow(QWidget *root, QVBoxLayout *column, const QString &title,
+                                       QLabel **label = nullptr);
+// The learn-more page: the platform's, else the support site's article
+// (none without either).
+std::optional<QUrl> drillwiseLearnMoreAddress(const std::optional<QUrl> &platformPage);
+
 // GUI thread only.
 class DrillwisePreferencesViewController : public ViewController
 {
@@ -54,8 +70,7 @@ public:
     QLabel *notificationsTitle() const { return m_notificationsTitle; }
     BasicButton *learnMoreButton() const { return m_learnMore; }
 
-    // The learn-more page: the platform's, else the support site's article (none without either).
-    std::optional<QUrl> learnMoreAddress() const;
+    std::optional<QUrl> learnMoreAddress() const { return drillwiseLearnMoreAddress(drillwiseLearnMoreUrl); }
 
 protected:
     QWidget *loadView() override;

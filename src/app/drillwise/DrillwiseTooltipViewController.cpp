@@ -1,17 +1,14 @@
 #include "app/drillwise/DrillwiseTooltipViewController.h"
 
 #include "app/controls/buttons/BasicButton.h"
-#include "app/controls/buttons/CloseButton.h"
+#include "app/drillwise/DrillwiseCallout.h"
 #include "app/drillwise/DrillwiseCoordinator.h"
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
-#include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace pagemoor {
@@ -25,15 +22,17 @@ QString tr(const char *text)
 
 } // namespace
 
-DrillwiseTooltipViewController::~DrillwiseTooltipViewController()
+DrillwiseTooltipViewController::~DrillwiseTooltipViewController() = default;
+
+QWidget *DrillwiseTooltipViewController::popup() const
 {
-    delete m_popup;
+    return m_currentPopup ? m_currentPopup->frame() : nullptr;
 }
 
 void DrillwiseTooltipViewController::close()
 {
-    if (m_popup)
-        m_popup->hide();
+    if (m_currentPopup)
+        m_currentPopup->close();
 }
 
 void DrillwiseTooltipViewController::show(QWidget *anchor, DrillwiseCoordinator *coordinator,
@@ -41,41 +40,20 @@ void DrillwiseTooltipViewController::show(QWidget *anchor, DrillwiseCoordinator 
 {
     m_coordinator = coordinator;
     m_token = token;
-    delete m_popup;
     m_subscriptions.clear();
-    if (!anchor || !anchor->window())
-        return;
-    // A small frame of the reader window, above the nudge: it takes no keyboard.
-    auto *popup = new BasicView(anchor->window());
-    popup->setObjectName(QStringLiteral("drillwiseTooltip"));
-    popup->setCornerRadius(8);
-    popup->setBorderWidth(1);
-    popup->setBackgroundColor(PaletteColors::allOnes());
-    popup->setBorderColor(PaletteColors::dropShadow());
-    auto *column = new QVBoxLayout(popup);
-    column->setContentsMargins(12, 8, 8, 10);
-    auto *top = new QHBoxLayout;
-    auto *badge = new QLabel(tr("POWER FEATURE"), popup);
-    badge->setFont(SystemFonts::systemFont(12, QFont::Bold));
-    QPalette badgePalette = badge->palette();
-    badgePalette.setColor(QPalette::WindowText, PaletteColors::unselectedButton());
-    badge->setPalette(badgePalette);
-    top->addWidget(badge, 1);
-    auto *closeButton = new CloseButton(popup);
-    closeButton->setFixedSize(20, 20);
-    closeButton->setup(tr("Close"));
-    top->addWidget(closeButton);
-    column->addLayout(top);
+    close();
     const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    auto *text = new QLabel(rightToLeft ? tr("Answer Drillwise questions while you read by clicking on the popup nudge "
-                                             "(below) or the icon in your margin (left)!")
-                                        : tr("Answer Drillwise questions while you read by clicking on the popup nudge "
-                                             "(below) or the icon in your margin (right)!"),
-                            popup);
-    text->setWordWrap(true);
-    text->setFont(SystemFonts::systemFont(13));
-    column->addWidget(text);
-    m_tryIt = new BasicButton(popup);
+    m_currentPopup = std::make_unique<DrillwiseCallout>(
+        anchor, DrillwiseCallout::Side::above,
+        rightToLeft ? tr("Answer Drillwise questions while you read by clicking on the popup nudge "
+                         "(below) or the icon in your margin (left)!")
+                    : tr("Answer Drillwise questions while you read by clicking on the popup nudge "
+                         "(below) or the icon in your margin (right)!"));
+    BasicView *frame = m_currentPopup->frame();
+    if (!frame)
+        return;
+    frame->setObjectName(QStringLiteral("drillwiseTooltip"));
+    m_tryIt = new BasicButton(frame);
     m_tryIt->setObjectName(QStringLiteral("drillwiseTryItOut"));
     AttributedTitle link;
     link.text = tr("Try it Out!");
@@ -85,29 +63,17 @@ void DrillwiseTooltipViewController::show(QWidget *anchor, DrillwiseCoordinator 
     m_tryIt->setAttributedTitle(link);
     m_tryIt->setBackgroundColor(Qt::transparent);
     m_tryIt->setToolTip(link.text);
+    m_tryIt->setAccessibleName(link.text);
     m_tryIt->setFixedHeight(22);
-    column->addWidget(m_tryIt);
-    popup->setFixedWidth(280);
-    popup->adjustSize();
-    // Above the nudge where there is room, else below it.
-    const QPoint at = anchor->mapTo(anchor->window(), QPoint(0, 0));
-    const int above = at.y() - popup->height() - 6;
-    popup->move(std::max(0, at.x()), above >= 0 && at.y() > anchor->window()->height() / 2
-                                         ? above
-                                         : at.y() + anchor->height() + 6);
-    popup->show();
-    popup->raise();
-    m_popup = popup;
-    AccessibilityAnnouncer::announce(tr("POWER FEATURE"));
+    m_tryIt->setFocusPolicy(Qt::NoFocus);
+    m_currentPopup->column()->addWidget(m_tryIt);
+    m_currentPopup->show();
     QPointer<DrillwiseTooltipViewController> self(this);
-    closeButton->pressed.sink([self](base::Unit) {
-        if (self)
-            self->close();
-    }).store(m_subscriptions);
     m_tryIt->pressed.sink([self](base::Unit) {
         if (!self)
             return;
         self->close();
+        // The set of the latest showing; nothing more once the coordinator is gone.
         if (self->m_token && self->m_coordinator)
             self->m_coordinator->showPanel(*self->m_token);
     }).store(m_subscriptions);

@@ -9,13 +9,14 @@
 
 #include "tessellor/annotations/QNDrillwiseEnrichmentToken.h"
 
+#include "app/drillwise/DrillwiseCallout.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
-
-class QLabel;
 
 namespace pagemoor {
 
@@ -33,11 +34,12 @@ public:
     // Shows the tooltip above `anchor` for a set (a shown one is closed first).
     void show(QWidget *anchor, DrillwiseCoordinator *coordinator, tessellor::QNDrillwiseEnrichmentToken token);
     void close();
-    QWidget *popup() const { return m_popup; }
+    QWidget *popup() const;
+    DrillwiseCallout *currentPopup() const { return m_currentPopup.get(); }
     BasicButton *tryItButton() const { return m_tryIt; }
 
 private:
-    QPointer<QWidget> m_popup;
+    std::unique_ptr<DrillwiseCallout> m_currentPopup;
     QPointer<BasicButton> m_tryIt;
     QPointer<DrillwiseCoordinator> m_coordinator;
     std::optional<tessellor::QNDrillwiseEnrichmentToken> m_token;

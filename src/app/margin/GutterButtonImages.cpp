@@ -9,7 +9,9 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace pagemoor {
 
@@ -158,6 +160,50 @@ QImage drillwiseButtonImage(int contentsCount, int status, int pixelSize)
             painter.drawPolyline(QPolygonF({ c + QPointF(-r, 0), c + QPointF(-r * 0.3, r * 0.8), c + QPointF(r, -r * 0.8) }));
         }
     }
+    return image;
+}
+
+QImage gutterStarImage(int pixelSize)
+{
+    QImage image(pixelSize, pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(pixelSize / 2.0, pixelSize / 2.0 + pixelSize * 0.04);
+    const double outer = pixelSize * 0.5;
+    const double inner = outer * 0.45;
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = i % 2 == 0 ? outer : inner;
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        star << centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(QStringLiteral("#F2B01E")));
+    painter.drawPolygon(star);
+    return image;
+}
+
+QImage cardButtonImage(int scale)
+{
+    scale = std::max(1, scale);
+    QImage image(40 * scale, 40 * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        painter.setPen(Qt::NoPen);
+        // The shadow: rings fading outwards from the disc.
+        for (int ring = 6; ring >= 1; --ring) {
+            painter.setBrush(QColor(0, 0, 0, 4 + 3 * (6 - ring)));
+            painter.drawEllipse(QRectF(6 - ring * 0.5, 6 - ring * 0.5, 28 + ring, 28 + ring));
+        }
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(6, 6, 28, 28));
+        painter.drawImage(QRectF(14, 14, 12, 12), gutterStarImage(12 * scale));
+    }
+    image.setDevicePixelRatio(scale);
     return image;
 }
 

@@ -28,5 +28,10 @@ QImage noteButtonImage(const QString &darkColor, const std::optional<QString> &s
 // number of questions when there are two or more, and a mark for a set
 // answered (1 complete, 3 correct: a tick; 2 incorrect: a cross).
 QImage drillwiseButtonImage(int contentsCount, int status, int pixelSize);
+// A gold five-pointed star filling a square of `pixelSize` ("star fill").
+QImage gutterStarImage(int pixelSize);
+// The collapsed margin's stand-in for its card area: a white disc with a
+// soft shadow and the star in its centre, 40 x 40 points at `scale` pixels a point.
+QImage cardButtonImage(int scale = 2);
 
 } // namespace pagemoor

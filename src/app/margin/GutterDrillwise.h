@@ -28,6 +28,20 @@ public:
     bool inUse = false;
 };
 
+// A card of the margin's card area (the practice questions' help card).
+class GutterCard : public ViewController
+{
+    Q_OBJECT
+public:
+    using ViewController::ViewController;
+    // Sizes the card's content for a card area of `width`.
+    virtual void fitContent(double width) = 0;
+    // Where the keyboard's ring stands while the card area has the keyboard.
+    virtual QWidget *focusRingView() = 0;
+    // The card area's key was pressed in the expanded margin: the card closes.
+    virtual void pressClose() = 0;
+};
+
 class GutterDrillwise
 {
 public:

@@ -10,8 +10,11 @@
 #include "app/margin/GutterButtonImages.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/reader/layout/SplitviewViewController.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/FocusRingOverlay.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/views/basic/BasicView.h"
 
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/annotations/QNHighlighter.h"
@@ -27,6 +30,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +121,32 @@ QWidget *GutterViewController::loadView()
     m_nullLabel->hide();
     m_disclosureButton = new DisclosureButton(root);
     m_disclosureButton->setObjectName(QStringLiteral("gutterDisclosureButton"));
+    // The card area, empty until a card comes.
+    auto *cardView = new BasicView(root);
+    cardView->setObjectName(QStringLiteral("gutterCardView"));
+    cardView->setCornerRadius(12);
+    cardView->setShadowOpacity(0.8f);
+    cardView->setShadowOffset(QSizeF(-4, -4));
+    cardView->setShadowRadius(6);
+    auto *cardLayout = new QVBoxLayout(cardView);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardView->hide();
+    m_cardView = cardView;
+    m_cardButton = new BasicButton(root);
+    m_cardButton->setObjectName(QStringLiteral("gutterCardButton"));
+    m_cardButton->setFixedSize(40, 40);
+    m_cardButton->setIcon(QIcon(QPixmap::fromImage(cardButtonImage())));
+    m_cardButton->setIconSize(QSize(40, 40));
+    m_cardButton->setBackgroundColor(Qt::transparent);
+    m_cardButton->setFocusPolicy(Qt::NoFocus);
+    m_cardButton->hide();
+    // Stands for the card area in the keyboard's order: it takes the
+    // keyboard only while there is a card, and draws no more than the ring.
+    m_cardKey = new BasicButton(root);
+    m_cardKey->setObjectName(QStringLiteral("gutterCardKey"));
+    m_cardKey->setFixedSize(1, 1);
+    m_cardKey->setBackgroundColor(Qt::transparent);
+    m_cardKey->setFocusPolicy(Qt::NoFocus);
     root->installEventFilter(this);
     return root;
 }
@@ -138,11 +168,42 @@ void GutterViewController::applyBackground()
     m_theView->setPalette(palette);
     m_gutter->setPalette(palette);
     m_scrollArea->viewport()->setPalette(palette);
+    if (auto *card = qobject_cast<BasicView *>(m_cardView.data())) {
+        const QColor ground = m_surfacesDark ? PaletteColors::assetColor(QStringLiteral("PaletteAllOnes"), *m_surfacesDark)
+                                             : PaletteColors::allOnes();
+        card->setBackgroundColor(ground.isValid() ? ground : QColor(Qt::white));
+        card->setBorderColor(ground.isValid() ? ground : QColor(Qt::white));
+        card->setShadowColor(PaletteColors::dropShadow10());
+    }
 }
 
 void GutterViewController::viewDidLoad()
 {
     m_disclosureButton->setupAnimations();
+    QPointer<GutterViewController> self(this);
+    // The card area's ground follows the appearance too.
+    onAppearance(m_cardView, [self] {
+        if (self)
+            self->applyBackground();
+    });
+    m_cardButton->pressed.sink([self](base::Unit) {
+        if (self)
+            self->toggleFromButton(nullptr);
+    }).store(m_cardSubscriptions);
+    // The card area's key closes the card of the expanded margin, and
+    // expands the collapsed one.
+    m_cardKey->pressed.sink([self](base::Unit) {
+        if (!self || !self->m_cardVC)
+            return;
+        if (self->m_rightGutterExpanded)
+            self->m_cardVC->pressClose();
+        else
+            self->toggleFromButton(nullptr);
+    }).store(m_cardSubscriptions);
+    m_cardKey->focusChange.sink([self](bool gained) {
+        if (self)
+            self->showCardFocus(gained);
+    }).store(m_cardSubscriptions);
     m_scrollArea->setAccessibleName(tr("Margin notes Scroll Area"));
     applyBackground();
     QFont font = m_nullLabel->font();
@@ -165,11 +226,17 @@ bool GutterViewController::eventFilter(QObject *watched, QEvent *event)
             m_scrollArea->setGeometry(m_theView->rect());
             m_nullLabel->setGeometry(m_theView->rect().adjusted(85, 0, -85, 0));
             layoutButtons(std::nullopt);
+            layoutCardArea();
         } else if (event->type() == QEvent::Hide) {
             // Another panel takes the margin's place, or the window goes.
             commitEditing();
         } else if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
             layoutButtons(std::nullopt);
+            if (event->type() == QEvent::Show)
+                QTimer::singleShot(0, this, [self = QPointer<GutterViewController>(this)] {
+                    if (self)
+                        self->logCardArea();
+                });
         } else if (event->type() == QEvent::ParentChange) {
             // The split view slides the view that holds the margin in and
             // out: the buttons follow the strip that shows.
@@ -510,6 +577,9 @@ void GutterViewController::updateNullLabel()
     m_nullLabel->setVisible(!hidden);
     if (!hidden)
         m_nullLabel->raise();
+        // The card area stays over it.
+        if (m_cardView)
+            m_cardView->raise();
 }
 
 BasicButton *GutterViewController::createButton(const tessellor::QNContentPoiNote &poi)
@@ -699,7 +769,82 @@ bool GutterViewController::configureNoteCard(GutterTextViewController *card, con
 
 void GutterViewController::restoreCardArea()
 {
-    // The margin has no card area of its own yet (it holds the practice-question help).
+    if (m_cardVC && m_cardView)
+        m_cardView->setVisible(m_rightGutterExpanded);
+}
+
+void GutterViewController::setCard(GutterCard *card)
+{
+    view();
+    if (m_cardVC) {
+        if (m_cardVC->isViewLoaded() && m_cardVC->view()->parentWidget() == m_cardView)
+            m_cardVC->view()->setParent(nullptr);
+        m_cardVC->removeFromParentViewController();
+        m_cardVC = nullptr;
+    }
+    if (!card) {
+        const bool had = m_cardView->isVisible() || m_cardButton->isVisible();
+        m_cardView->hide();
+        m_cardButton->hide();
+        m_cardKey->setFocusPolicy(Qt::NoFocus);
+        showCardFocus(false);
+        if (had)
+            PM_LOG(QStringLiteral("margin: the card area emptied"));
+        return;
+    }
+    m_cardVC = card;
+    addChildViewController(card);
+    m_cardView->layout()->addWidget(card->view());
+    card->view()->show();
+    layoutCardArea();
+    m_cardView->setVisible(m_rightGutterExpanded);
+    m_cardButton->setVisible(!m_rightGutterExpanded);
+    m_cardKey->setFocusPolicy(Qt::StrongFocus);
+    PM_LOG(QStringLiteral("margin: a card in the card area"));
+    logCardArea();
+}
+
+void GutterViewController::layoutCardArea()
+{
+    if (!m_theView || !m_cardView)
+        return;
+    const int inset = 12;
+    if (m_cardVC) {
+        const int width = std::max(120, m_theView->width() - 2 * inset);
+        m_cardVC->fitContent(width);
+        // Below the margin's disclosure button, which stays within reach.
+        const int top = m_disclosureButton ? m_disclosureButton->geometry().bottom() + 8 : inset;
+        m_cardView->setGeometry(inset, top, width, m_cardVC->view()->sizeHint().height() + 6);
+    }
+    // The collapsed margin shows the star where its buttons stand.
+    m_cardButton->move(int(buttonLeading) - 2, 8);
+    m_cardKey->move(0, 0);
+    m_cardView->raise();
+    m_cardButton->raise();
+}
+
+void GutterViewController::logCardArea()
+{
+    // Where the card area's controls stand on the screen.
+    auto place = [](const char *what, QWidget *widget) {
+        if (!widget || !widget->isVisible())
+            return;
+        const QRect at(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        PM_LOG(QStringLiteral("margin: %1 at %2 %3 %4 %5")
+                   .arg(QLatin1String(what)).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()));
+    };
+    place("card button", m_cardButton);
+    place("card close", m_cardVC ? m_cardVC->focusRingView() : nullptr);
+}
+
+void GutterViewController::showCardFocus(bool visible)
+{
+    // The ring goes on the card's close button when expanded, on the star when collapsed.
+    QWidget *ringOn = m_cardVC ? m_cardVC->focusRingView() : nullptr;
+    if (ringOn)
+        setKeyboardFocusRing(ringOn, visible && m_rightGutterExpanded, 16);
+    if (m_cardButton)
+        setKeyboardFocusRing(m_cardButton, visible && !m_rightGutterExpanded && m_cardVC, 16);
 }
 
 QList<GutterTextViewController *> GutterViewController::cardsInEditMode() const
@@ -958,6 +1103,10 @@ void GutterViewController::setRightGutterExpanded(bool expanded, double width)
         return;
     }
     m_rightGutterExpanded = true;
+    if (m_cardVC) {
+        m_cardView->show();
+        m_cardButton->hide();
+    }
     m_expanding = true;
     if (std::isfinite(width) && width > 0)
         m_expandedGutterWidth = width;
@@ -977,6 +1126,10 @@ void GutterViewController::finishExpansionChange(bool expanded)
         m_rightGutterExpanded = false;
         m_collapsing = false;
     }
+    m_cardView->setVisible(m_cardVC && m_rightGutterExpanded);
+    m_cardButton->setVisible(m_cardVC && !m_rightGutterExpanded);
+    layoutCardArea();
+    logCardArea();
     refreshButtons();
     if (m_rightGutterExpanded)
         AccessibilityAnnouncer::announce(tr("%1 Expanded").arg(tr("Margin notes")));

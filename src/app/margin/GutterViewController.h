@@ -9,6 +9,8 @@
 #include "app/reader/layout/BasicSplitView.h"
 #include "app/views/containers/ViewController.h"
 
+#include "base/CancellableSet.h"
+
 #include "tessellor/annotations/QNObserverConnection.h"
 #include "tessellor/bookview/QNContentPointOfInterestSet.h"
 
@@ -96,6 +98,15 @@ public:
     const QHash<qint32, DrillwiseEntry> &drillwiseMap() const { return m_drillwiseMap; }
     DisclosureButton *disclosureButton();
 
+    // The card area: one card over the top of the expanded margin, a starred
+    // button standing for it in the collapsed one; none empties it.
+    void setCard(GutterCard *card);
+    GutterCard *cardVC() const { return m_cardVC; }
+    QWidget *cardView() const { return m_cardView; }
+    BasicButton *cardButton() const { return m_cardButton; }
+    // The card area's place in the keyboard's order, while there is a card.
+    BasicButton *cardKey() const { return m_cardKey; }
+
     void editNote(std::optional<HighlightToEdit> toEdit);
     void revealButton(const HighlightItem &item);
     // Every card that edits saves what it holds (the window closes).
@@ -142,6 +153,9 @@ private:
     void gutterDidScroll();
     double contentOffset() const;
     void restoreCardArea();
+    void layoutCardArea();
+    void showCardFocus(bool visible);
+    void logCardArea();
     void toggleFromButton(QWidget *button);
     void revealSoon(QPointer<QWidget> cardView);
     void endOutsideEdit();
@@ -152,6 +166,11 @@ private:
     QPointer<QWidget> m_gutter;
     QPointer<QLabel> m_nullLabel;
     QPointer<DisclosureButton> m_disclosureButton;
+    QPointer<GutterCard> m_cardVC;
+    QPointer<QWidget> m_cardView;
+    QPointer<BasicButton> m_cardButton;
+    QPointer<BasicButton> m_cardKey;
+    base::CancellableSet m_cardSubscriptions;
     QPointer<QWidget> m_watchedParent;
     QPointer<tessellor::ViewerBookViewController> m_bookVC;
     QPointer<BookViewModel> m_bookViewModel;
