@@ -253,6 +253,33 @@ TEST(EpubBookView, AJumpShowsItsPlaceAndKeepsItWhileContentAboveItGrowsButNotAga
             << r.delegate.events.join(",").toStdString();
         EXPECT_GT(r.runInPage(QStringLiteral("window.scrollY")).toDouble(), top + 300);
     }
+    {
+        // A link in the section followed right after the jump, while the
+        // page still settles: the page shows the link's target and stays
+        // there, not taken back to the place jumped to.
+        Reader r;
+        ASSERT_TRUE(r.open());
+        const auto label = r.epub->locationOfPageLabel("12"); // section 1, paragraph 10
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*label); }));
+        const QVariantList at = r.runInPage(QStringLiteral(
+            "(function(){var p=document.getElementById('s1p10');"
+            "var a=document.createElementNS('http://www.w3.org/1999/xhtml','a');a.id='on';a.href='#s1p27';"
+            "a.textContent='on to paragraph 27 ';p.insertBefore(a,p.firstChild);"
+            "var r=a.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")).toList();
+        ASSERT_EQ(at.size(), 2);
+        ASSERT_TRUE(r.framesDrawn());
+        QWidget *target = r.epub->webView()->focusProxy();
+        ASSERT_NE(target, nullptr);
+        const QPoint point(int(at[0].toDouble()), int(at[1].toDouble()));
+        QTest::mouseMove(target, point);
+        ASSERT_TRUE(r.navigation([&] { QTest::mouseClick(target, Qt::LeftButton, {}, point); }));
+        const auto followed = BookViewLocation::fromCfi("epubcfi(/6/4!/4/56[s1p27])");
+        ASSERT_TRUE(r.framesDrawn());
+        ASSERT_TRUE(r.framesDrawn());
+        EXPECT_TRUE(r.probe(followed).value("visible").toBool()) << r.delegate.events.join(",").toStdString();
+        EXPECT_EQ(r.epub->currentLocation()->compare(*label), Comparison::after);
+    }
 }
 
 TEST(EpubBookView, LayoutChangesKeepTheReadersPlace)

@@ -310,18 +310,18 @@ std::optional<BookViewLocation> EpubBookViewController::locationOf(const QVarian
 
 // ---- loading a section ----
 
-void EpubBookViewController::loadSection(int index, const QVariantMap &target)
+void EpubBookViewController::loadSection(int index, const QVariantMap &target, bool settles)
 {
     if (m_spine[index].fixedLayout) {
         openFixed(m_fixed.spreads().unitOf(index));
         return;
     }
     m_unit = m_fixed.spreads().unitOf(index);
-    m_settling.end();
     m_fixed.setDocumentReady(false);
     m_shown->view()->setZoomFactor(m_reading.scale);
     m_section = index;
     m_pendingTarget = target;
+    m_pendingSettles = settles;
     m_shown->setReady(false);
     m_start = sectionStart(index);
     m_end.reset();
@@ -329,8 +329,7 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     const QUrl url = sectionUrl(index);
     TESSELLOR_STAGE << "section " << index << " asked for";
     dropAhead();
-    carryOpening(m_shown, url, m_section, m_pendingTarget,
-                 m_annotationLayer->carriedHighlights(m_section, m_pendingTarget));
+    m_shown->carryOpening(url, shownOpening(), m_annotationLayer->carriedHighlights(m_section, m_pendingTarget));
     m_shown->load(url);
 }
 
@@ -352,13 +351,13 @@ QVariantMap EpubBookViewController::openCommand(int section, const QVariantMap &
              { "search", m_search } };
 }
 
-void EpubBookViewController::carryOpening(SectionPage *page, const QUrl &url, int section, const QVariantMap &target,
-                                          const QString &highlights, bool firstScreen)
+QVariantMap EpubBookViewController::shownOpening() const
 {
-    QVariantMap command = openCommand(section, target);
-    if (firstScreen)
-        command.insert("firstScreen", true);
-    page->carryOpening(url, command, highlights);
+    QVariantMap command = openCommand(m_section, m_pendingTarget);
+    // The page keeps a place jumped to while it settles.
+    if (m_pendingSettles)
+        command.insert("settle", true);
+    return command;
 }
 
 void EpubBookViewController::beginLoading()
@@ -426,15 +425,14 @@ void EpubBookViewController::show(const BookViewLocation &asked)
     if (cfi->spineIndex() == m_section && m_shown->isReady() && !isLoading()) {
         // A place asked for while the page still settles is the one it
         // settles to: the page does not go back to where it opened.
-        m_settling.moveTo(location);
-        sendMove({ { "type", pagecommand::goTo }, { "target", target } });
+        sendMove({ { "type", pagecommand::goTo }, { "target", target }, { "settle", true } });
     } else {
-        loadSection(cfi->spineIndex(), target);
+        // The page keeps the place while it settles.
+        loadSection(cfi->spineIndex(), target, true);
         // Until the page reports, the reader's place is the one it goes to,
         // not the section's start: a step back from there (by page label,
         // say) starts from it.
         m_start = location;
-        m_settling.begin(location);
     }
 }
 
@@ -754,7 +752,7 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
     m_shown->setReady(true);
     pagetiming::traceLoad(m_section, event.value("timing").toMap());
     if (!event.value("opened").toBool()) {
-        sendMove(openCommand(m_section, m_pendingTarget));
+        sendMove(shownOpening());
     } else {
         // The page opened itself with what its load carried; what changed
         // since goes now.
@@ -800,22 +798,8 @@ void EpubBookViewController::onState(const QVariantMap &event)
     if (!m_start)
         m_start = sectionStart(m_section);
     m_end = locationOf(state.end);
-    if (takeBackSettledPlace(state))
-        return;
     m_shown->setState(state);
     announceState(state);
-}
-
-bool EpubBookViewController::takeBackSettledPlace(const PageState &state)
-{
-    const auto target = m_settling.takeBack(*m_start, m_end, state.byTheReader());
-    if (!target)
-        return false;
-    TESSELLOR_STAGE << "the page settling moved off its place: taken back";
-    m_start = target;
-    m_end.reset();
-    sendMove({ { "type", pagecommand::goTo }, { "target", sectionplaces::target(*target) } });
-    return true;
 }
 
 void EpubBookViewController::announceState(const PageState &state)
@@ -995,7 +979,10 @@ bool EpubBookViewController::canLayOutAhead() const
 void EpubBookViewController::openAhead(SectionPage *page, int section, const QVariantMap &target, bool endsPlace)
 {
     const QUrl url = sectionUrl(section);
-    carryOpening(page, url, section, target, m_annotationLayer->aheadHighlights(section), endsPlace);
+    QVariantMap command = openCommand(section, target);
+    if (endsPlace)
+        command.insert("firstScreen", true);
+    page->carryOpening(url, command, m_annotationLayer->aheadHighlights(section));
     page->load(url);
 }
 
@@ -1044,8 +1031,10 @@ void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &j
     m_annotationLayer->setPage(m_shown);
     m_gestures->setPage(m_shown);
     m_speech->setPage(m_shown);
+    // A place jumped to settles as a load's does: the page goes back to it
+    // should the formulas or pictures still to come move it off.
     if (jumpedTo)
-        send({ { "type", pagecommand::shown } });
+        send({ { "type", pagecommand::shown }, { "settle", sectionplaces::target(*jumpedTo) } });
 
     // The section as its load would have it, from what the page made ahead
     // reported.
@@ -1053,7 +1042,7 @@ void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &j
     m_pendingTarget = m_shown->targetData();
     m_shown->setReportedSequence(m_shown->awaitedSequence());
     m_unit = m_fixed.spreads().unitOf(section);
-    m_settling.end();
+    m_pendingSettles = false;
     m_fixed.setDocumentReady(false);
     m_section = section;
     m_annotationLayer->aheadSwappedIn();
@@ -1063,11 +1052,6 @@ void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &j
     m_start = locationOf(state.start).value_or(sectionStart(section));
     m_end = locationOf(state.end);
     m_gestures->pageMoved();
-    if (jumpedTo) {
-        // A place jumped to settles as a load's does: the page goes back
-        // to it should the formulas or pictures still to come move it off.
-        m_settling.beginLanded(*jumpedTo, m_start);
-    }
     if (framed) {
         // Raised, its view holds the frame it drew under the shown one.
         m_shown->frame().takeAsDrawn();
@@ -1106,6 +1090,7 @@ void EpubBookViewController::openFixed(int unit)
     const BookSpreads::Unit &shown = m_fixed.spreads().unit(unit);
     m_section = shown.first();
     m_pendingTarget.clear();
+    m_pendingSettles = false;
     m_shown->setReady(false);
     m_start = sectionStart(shown.first());
     m_end.reset();

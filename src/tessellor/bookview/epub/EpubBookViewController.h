@@ -6,7 +6,6 @@
 #include "tessellor/bookview/epub/FixedLayoutPages.h"
 #include "tessellor/bookview/epub/PageGestures.h"
 #include "tessellor/bookview/epub/PageState.h"
-#include "tessellor/bookview/epub/PlaceSettling.h"
 #include "tessellor/bookview/epub/ReadingLayout.h"
 #include "tessellor/bookview/epub/SectionAhead.h"
 
@@ -203,18 +202,16 @@ private:
     SectionPage *makePage(BookPage *page);
     const PageState &shape() const;
 
-    void loadSection(int index, const QVariantMap &target);
+    // `settles`: the page keeps `target` while it settles (a place jumped to).
+    void loadSection(int index, const QVariantMap &target, bool settles = false);
     // What every load does first: the delegate hears of it, and the
     // placeholder shows, at once or after a short while.
     void beginLoading();
     // With `inPlace`, the page's place tells the error too.
     void onLoadFailed(const QString &error, bool inPlace = false);
     void prepareNextSection();
-    // Puts the opening of `section` at `target` into `page`'s next load, with
-    // `highlights` (empty for none). Opened for its `firstScreen`, the page
-    // typesets the formulas of that screen only until it is told it shows.
-    void carryOpening(SectionPage *page, const QUrl &url, int section, const QVariantMap &target,
-                      const QString &highlights, bool firstScreen = false);
+    // The opening of the section shown at the place asked for.
+    QVariantMap shownOpening() const;
     void relayout();
     void send(const QVariantMap &command);
     void sendMove(const QVariantMap &command);
@@ -229,9 +226,6 @@ private:
     void onReport(const QVariantMap &event);
     void onLoaded(const QVariantMap &event);
     void onState(const QVariantMap &event);
-    // Content that settles late moved the page off the place a load or a
-    // jump opened at: taken back (true) while the page settles.
-    bool takeBackSettledPlace(const PageState &state);
     // Tells the delegate what a state report of the page means.
     void announceState(const PageState &state);
     void tellState(const PageState &state, bool wasLoading);
@@ -299,8 +293,7 @@ private:
     int m_section = -1;
     int m_unit = -1;
     QVariantMap m_pendingTarget;
-    // The place a section's load or a jump was asked to show, while the page settles.
-    PlaceSettling m_settling;
+    bool m_pendingSettles = false;
     // How long after a section shows the next one is prepared.
     static constexpr int nextSectionDelayMs = 50;
     // After the view's first page: a spare page for the next book view

@@ -44,13 +44,13 @@
             + ` background: ${colour} !important;`;
         return true;
     }
-    // The moves taken (opening, layout, place, turn): a move finished later
-    // knows by it whether another came since.
-    let moves = 0;
     function onCommand(command) {
         switch (command.type) {
         case 'open': {
-            ++moves;
+            parts.move();
+            // A place the reader jumped to is kept while the page settles.
+            if (command.settle)
+                parts.settleAt(command.target);
             setLayout(command.layout);
             withoutScrollReports(() => {
                 applyLayout();
@@ -79,7 +79,7 @@
             const shown = layoutShape();
             setLayout(command.layout);
             layoutNow().applied = true;
-            const move = ++moves;
+            const move = parts.move();
             // A layout that draws the page as it stands (a colour the page
             // does not use, a setting given again) moves nothing.
             const changed = layoutShape() !== shown;
@@ -95,26 +95,22 @@
                 // command's task (another column may take a line at its
                 // foot): the place is looked for again in the layout the
                 // report reads, unless another move came since.
-                if (changed && keep && move === moves)
+                if (changed && keep && move === parts.moveCount())
                     withoutScrollReports(() => goTo(keep));
                 reportState('relayout');
             }, 0);
             return true;
         }
         case 'goto':
-            ++moves;
-            withoutScrollReports(() => {
-                goTo(command.target);
-                // The room for the formulas still to come goes to their side
-                // of the place gone to before the page is drawn there: a jump
-                // to a section's end shows no blank room past it.
-                if (parts.formulaRoomHeld())
-                    parts.roomForWaiting();
-            });
+            parts.move();
+            // A place jumped to while the page settles is the one it settles
+            // to; a link followed ends the settling.
+            parts.settleOn(command.settle ? command.target : null);
+            withoutScrollReports(() => parts.goToPlace(command.target));
             reportState('navigate');
             return true;
         case 'turn': {
-            ++moves;
+            parts.move();
             let moved = false;
             withoutScrollReports(() => { moved = turn(command.delta); });
             if (moved)
@@ -152,7 +148,10 @@
             return true;
         case 'shown':
             // Made ahead, the page shows now: the formulas within reach of
-            // its place follow those of its first screen.
+            // its place follow those of its first screen, and the place
+            // jumped to settles as a load's does.
+            if (command.settle)
+                parts.settleAt(command.settle, true);
             document.dispatchEvent(new Event('pagemoor-math-shown'));
             return true;
         case 'pauseMedia':

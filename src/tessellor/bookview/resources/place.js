@@ -10,7 +10,7 @@
         return;
     const { viewport, stepsFor, resolveSteps, firstNotBefore, paginated, vertical, verticalLinesLeftward,
             scrolledSideways, pagesRightToLeft, scrollRoot, scrolledAlong, scrollLength, viewLength, scrollAlongTo,
-            pageCount, pagesOnScreen, pictureDocument, rectOf, scrollToPage, showTarget } = parts;
+            pageCount, pagesOnScreen, pictureDocument, rectOf, scrollToPage, showTarget, goTo } = parts;
     let ownScroll = null; // where the engine's own last move left the page
     // A part that shows the page another way (fixed-layout pages) tells the
     // page's state while it does; null leaves it to this part.
@@ -105,6 +105,7 @@
     // width or content that grows keeps in view. Scrolling by the reader
     // makes it stale until the next report.
     let place = null;
+    let lastStart = null; // the same, whatever the reader did since
     let placeEnd = null; // and the first place after the page
     let placeRect = null; // where in the view it was then
     let placeScroll = null; // the scroll position it was reported at
@@ -128,14 +129,24 @@
             before();
         parts.report(current);
     }
-    // The page's state, which becomes the one last told.
+    // The page's state, which becomes the one last told. While the page
+    // settles, a state off the place it settles to is not told: the page
+    // goes back there and tells that (a state held back until what the
+    // section waits for is in is looked at once it goes).
     function stateNow(reason, sequenceSeen) {
         parts.formulaRoomTaken();
-        const current = state(reason);
+        let current = state(reason);
+        if (!current.fixed && !parts.reportsHeld() && settledBack(current)) {
+            parts.move();
+            withoutScrollReports(() => goToPlace(settling.place));
+            current = state('navigate');
+            settledBack(current);
+        }
         current.sequence = sequenceSeen;
         reportedExtent = extentNow();
         const root = document.scrollingElement || document.documentElement;
         place = current.start;
+        lastStart = current.start;
         placeEnd = current.end;
         placeScroll = { x: root.scrollLeft, y: root.scrollTop };
         placeRect = placeNow();
@@ -169,6 +180,83 @@
     function movedByContent() {
         return placeHeldOnScreen() || cutShortByContent();
     }
+    // The place a section's load or a jump was asked to show, kept while the
+    // page settles: content that comes late (fonts, pictures, formulas, a
+    // new layout) may move the page off it, and the page then goes back
+    // there. The first state told after it was asked for tells where the
+    // place lands (a page may start before or after a place that is no
+    // text: an empty mark, a picture); only a later state from somewhere
+    // else is a move to take back. The reader's own turn or scroll, another
+    // place gone to, the settling's time or its corrections end it.
+    const settleMs = 2000;
+    const maxCorrections = 3;
+    // { place, landing (undefined until the first state told), since, corrections }
+    let settling = null;
+    function settle(place, landing, since) {
+        settling = { place: place, landing: landing, since: since, corrections: 0 };
+    }
+    // The order of two places as CFI steps (null: the section's start): the
+    // start of a node comes before everything inside it, and no offset is
+    // the node's start.
+    function comparePlaces(a, b) {
+        const x = a ? a.steps : [];
+        const y = b ? b.steps : [];
+        for (let i = 0; i < Math.min(x.length, y.length); ++i) {
+            if (x[i].index !== y[i].index)
+                return x[i].index < y[i].index ? -1 : 1;
+        }
+        if (x.length !== y.length)
+            return x.length < y.length ? -1 : 1;
+        const p = Math.max(a && x.length ? a.offset : 0, 0);
+        const q = Math.max(b && y.length ? b.offset : 0, 0);
+        return p < q ? -1 : (p > q ? 1 : 0);
+    }
+    // True when the page, about to tell `current`, has moved off the place
+    // it settles to and goes back there.
+    function settledBack(current) {
+        if (!settling)
+            return false;
+        const now = performance.now();
+        // The page settles from the first state it tells on, however long
+        // its load took (held back while its formulas, fonts or images come).
+        if (settling.since === null)
+            settling.since = now;
+        const byTheReader = current.reason === 'turn' || current.reason === 'scroll';
+        if (byTheReader || now - settling.since >= settleMs || settling.corrections >= maxCorrections) {
+            settling = null;
+            return false;
+        }
+        if (settling.landing === undefined) {
+            settling.landing = current.start;
+            return false;
+        }
+        if (comparePlaces(current.start, settling.landing) === 0)
+            return false;
+        const place = settling.place;
+        const pastIt = comparePlaces(place, current.start) < 0;
+        const shortOfIt = !!current.end && comparePlaces(place, current.end) > 0;
+        if (pastIt || shortOfIt) {
+            ++settling.corrections;
+            // The state told on going back tells where the place lands now.
+            settling.landing = undefined;
+            return true;
+        }
+        // Moved, yet still showing the place: where it shows now counts.
+        settling.landing = current.start;
+        return false;
+    }
+    // Goes to a place as a jump does: the room for the formulas still to come
+    // goes to their side of the place before the page is drawn there, so
+    // that a jump to a section's end shows no blank room past it.
+    function goToPlace(where) {
+        goTo(where);
+        if (parts.formulaRoomHeld())
+            parts.roomForWaiting();
+    }
+    // The moves taken (opening, layout, place, turn, a place settled back
+    // to): a move finished later knows by it whether another came since.
+    let moves = 0;
+
     // A new size of the view, or content that grows or shrinks (images,
     // fonts, math, a new layout): the reader's place stays the start of the
     // page. In a scrolled section the place keeps where it was in view, also
@@ -229,9 +317,6 @@
             ownScroll = { x: root.scrollLeft, y: root.scrollTop };
         }
     }
-    // The moves taken (opening, layout, place, turn): a move finished later
-    // knows by it whether another came since.
-
     // A scroll of the page: false when it is no reader's (the engine's own
     // move, whenever its scroll event comes, or the content's), true when
     // it is, and the place last reported is then no longer the reader's.
@@ -257,7 +342,28 @@
 
     Object.assign(parts, {
         shownSpan, pagePosition, reportState, stateNow, fitToView, keepPlace, withoutScrollReports,
-        scrolledByReader,
+        scrolledByReader, goToPlace,
+        move: () => ++moves,
+        moveCount: () => moves,
+        // The opening or the jump to `place` (CFI steps) settles there from
+        // the page's next state told; `landed`: the page already shows it
+        // (made ahead, it shows now), where it last told, and settles from now.
+        settleAt(place, landed = false) {
+            if (landed)
+                settle(place, lastStart, performance.now());
+            else
+                settle(place, undefined, null);
+        },
+        // A place asked for while the page still settles is the one it
+        // settles to; any other move of the page ends the settling.
+        settleOn(place) {
+            if (settling && place) {
+                settling.place = place;
+                settling.landing = undefined;
+            } else {
+                settling = null;
+            }
+        },
         // The view or the content changed size since the page was last reported.
         extentChanged: () => reportedExtent !== extentNow(),
         setStateProvider(provider) {

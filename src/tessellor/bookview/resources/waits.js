@@ -125,6 +125,9 @@
     });
     Object.assign(parts, {
         awaitShownFormulas,
+        // The page's states are held back now, to be told anew once what the
+        // section waits for is in.
+        reportsHeld: () => !!formulasAwaited,
         // The opening's target (`where`) is laid out while the page waits:
         // the page goes there again once what it waits for is in.
         awaitLateContentOf(where) {
