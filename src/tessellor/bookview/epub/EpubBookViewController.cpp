@@ -24,7 +24,6 @@
 #include <QWindow>
 
 Q_LOGGING_CATEGORY(lcEpubView, "tessellor.bookview.epub")
-Q_DECLARE_LOGGING_CATEGORY(lcFixedPages)
 
 static void initBookViewResources()
 {
@@ -45,9 +44,9 @@ bool turnsByPage(EpubBookViewController::Layout shape)
 } // namespace
 
 EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSource> book, QWidget *parent)
-    : ViewerBookViewController(book, nullptr), m_locator(book), m_spine(book->spine()),
-      m_fixed(m_spine, book->rightToLeft())
+    : ViewerBookViewController(book, nullptr), m_locator(book), m_spine(book->spine())
 {
+    m_fixedView = new FixedPagesView(m_spine, book->rightToLeft(), *this, *this);
     initBookViewResources();
     BookScheme::registerBookScheme();
 
@@ -128,14 +127,7 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
             });
             return;
         }
-        // A fixed-layout page whose file the book lacks loads nothing: the
-        // page script hears it from here.
-        if (!showingFixed() || !isLoading() || !m_fixed.isDocumentReady())
-            return;
-        for (int page : m_fixed.spreads().unit(m_unit).sections) {
-            if (m_spine[page].path == path)
-                send({ { "type", pagecommand::pageFailed }, { "index", page }, { "serial", m_fixed.serial() } });
-        }
+        m_fixedView->fileMissing(path);
     });
     m_reading.controls.setChangedHandler([this] { relayout(); });
     m_appearance.setChangedHandler([this] { relayout(); });
@@ -177,13 +169,8 @@ SectionPage *EpubBookViewController::makePage(BookPage *bookPage)
                 onLoadFailed(tr("The page's renderer stopped while showing this section."));
             });
     connect(page->page(), &BookPage::navigationRefused, this, [this, page](bool mainFrame) {
-        if (page != m_shown || !isLoading())
-            return;
-        // A page of a spread whose script tried to leave may not finish loading.
-        if (!mainFrame && showingFixed() && m_fixed.isDocumentReady()) {
-            qCDebug(lcFixedPages) << "a page's navigation refused, serial" << m_fixed.serial();
-            send({ { "type", pagecommand::settlePages }, { "serial", m_fixed.serial() } });
-        }
+        if (page == m_shown && isLoading())
+            m_fixedView->navigationRefused(mainFrame);
     });
     // A section made ahead that could not be loaded is let go too.
     connect(page, &SectionPage::loadFailed, this, [this, page](const QString &error) {
@@ -247,7 +234,7 @@ bool EpubBookViewController::isPageAnswering() const
     // Once the section is opened the page takes commands, while it settles
     // too; fixed-layout pages once the document that holds them answers.
     if (showingFixed())
-        return m_fixed.isDocumentReady();
+        return m_fixedView->isAnswering();
     return m_shown->isReady() && m_section >= 0;
 }
 
@@ -258,7 +245,7 @@ void EpubBookViewController::start(const std::optional<BookViewLocation> &locati
         show(*location);
         return;
     }
-    const int first = m_fixed.spreads().nextReadable(-1, 1);
+    const int first = fixed().spreads().nextReadable(-1, 1);
     loadUnit(first >= 0 ? first : 0, { { "position", "start" } });
 }
 
@@ -313,11 +300,11 @@ std::optional<BookViewLocation> EpubBookViewController::locationOf(const QVarian
 void EpubBookViewController::loadSection(int index, const QVariantMap &target, bool settles)
 {
     if (m_spine[index].fixedLayout) {
-        openFixed(m_fixed.spreads().unitOf(index));
+        openFixed(fixed().spreads().unitOf(index));
         return;
     }
-    m_unit = m_fixed.spreads().unitOf(index);
-    m_fixed.setDocumentReady(false);
+    m_unit = fixed().spreads().unitOf(index);
+    m_fixedView->leave();
     m_shown->view()->setZoomFactor(m_reading.scale);
     m_section = index;
     m_pendingTarget = target;
@@ -415,7 +402,7 @@ void EpubBookViewController::show(const BookViewLocation &asked)
     const QVariantMap target = sectionplaces::target(location);
     if (m_spine[cfi->spineIndex()].fixedLayout) {
         // A fixed-layout page shows whole: a place in it is its page.
-        const int unit = m_fixed.spreads().unitOf(cfi->spineIndex());
+        const int unit = fixed().spreads().unitOf(cfi->spineIndex());
         if (unit == m_unit && showingFixed() && !isLoading())
             notify([&](QNBookReaderDelegate &d) { d.didNavigate(m_start); });
         else
@@ -471,17 +458,17 @@ void EpubBookViewController::previousPage()
 bool EpubBookViewController::hasPreviousPage() const
 {
     // A fixed-layout page is one page however far it is zoomed.
-    return (!shape().atStart && !showingFixed()) || m_fixed.spreads().nextReadable(m_unit, -1) >= 0;
+    return (!shape().atStart && !showingFixed()) || fixed().spreads().nextReadable(m_unit, -1) >= 0;
 }
 
 bool EpubBookViewController::hasNextPage() const
 {
-    return (!shape().atEnd && !showingFixed()) || m_fixed.spreads().nextReadable(m_unit, 1) >= 0;
+    return (!shape().atEnd && !showingFixed()) || fixed().spreads().nextReadable(m_unit, 1) >= 0;
 }
 
 void EpubBookViewController::onEdge(int delta)
 {
-    const int next = m_fixed.spreads().nextReadable(m_unit, delta);
+    const int next = fixed().spreads().nextReadable(m_unit, delta);
     if (next < 0) {
         notify([&](QNBookReaderDelegate &d) {
             if (delta > 0)
@@ -501,7 +488,7 @@ bool EpubBookViewController::scrollsOnPast(int delta) const
     // Fixed-layout pages scrolled on carry on too, when the reader scrolls
     // on through the book.
     const bool continuous = showingFixed() ? m_reading.continuous : layout() == Layout::continuous;
-    return continuous && !isLoading() && m_fixed.spreads().nextReadable(m_unit, delta) >= 0;
+    return continuous && !isLoading() && fixed().spreads().nextReadable(m_unit, delta) >= 0;
 }
 
 void EpubBookViewController::scrollOnPast(int delta)
@@ -550,9 +537,8 @@ void EpubBookViewController::relayout()
     // The next section made ahead was laid out as the page was.
     dropAhead();
     if (showingFixed()) {
-        if (m_fixed.isDocumentReady() && !isLoading())
-            send(m_fixed.layoutCommand(fixedLook()));
-        return; // else the pages' opening carries the new layout
+        m_fixedView->relayout();
+        return;
     }
     if (!m_shown->isReady() || (isLoading() && !m_shown->frame().isAwaiting()))
         return; // the next section load carries the new layout
@@ -572,7 +558,7 @@ void EpubBookViewController::setTextSize(int size)
 void EpubBookViewController::setScale(double scale)
 {
     if (showingFixed()) {
-        m_fixed.zoom(scale);
+        m_fixedView->zoom(scale);
         relayout();
         return;
     }
@@ -584,13 +570,13 @@ void EpubBookViewController::setScale(double scale)
 
 void EpubBookViewController::fitToWidth()
 {
-    m_fixed.setFit(Fit::width);
+    m_fixedView->setFit(Fit::width);
     relayout();
 }
 
 void EpubBookViewController::fitToHeight()
 {
-    m_fixed.setFit(Fit::height);
+    m_fixedView->setFit(Fit::height);
     relayout();
 }
 
@@ -617,7 +603,7 @@ void EpubBookViewController::search(const QString &with)
         dropAhead(); // it shows the marks of the search it opened with
     m_search = with;
     if (showingFixed()) {
-        if (m_fixed.isDocumentReady() && !isLoading())
+        if (m_fixedView->isAnswering() && !isLoading())
             send({ { "type", pagecommand::search }, { "text", with } });
     } else if (m_shown->isReady() && (!isLoading() || m_shown->frame().isAwaiting())) {
         send({ { "type", pagecommand::search }, { "text", with } });
@@ -644,13 +630,13 @@ void EpubBookViewController::setSectionEndRoom(int pixels)
 void EpubBookViewController::viewWillDisappear()
 {
     ViewerBookViewController::viewWillDisappear();
-    if (m_shown->isReady() || m_fixed.isDocumentReady())
+    if (m_shown->isReady() || m_fixedView->isAnswering())
         send({ { "type", pagecommand::pauseMedia } });
 }
 
 void EpubBookViewController::clearTextSelection()
 {
-    if (showingFixed() ? m_fixed.isDocumentReady() : m_shown->isReady())
+    if (showingFixed() ? m_fixedView->isAnswering() : m_shown->isReady())
         send({ { "type", pagecommand::clearSelection } });
 }
 
@@ -692,7 +678,7 @@ void EpubBookViewController::animatedResizeEnded()
 void EpubBookViewController::probe(const std::optional<BookViewLocation> &location, const QString &tag)
 {
     // Fixed-layout pages answer once the document that holds them does.
-    if (showingFixed() && !m_fixed.isDocumentReady())
+    if (showingFixed() && !m_fixedView->isAnswering())
         return;
     QVariantMap command { { "type", pagecommand::probe }, { "tag", tag } };
     if (location && location->cfi()) {
@@ -736,13 +722,8 @@ void EpubBookViewController::onReport(const QVariantMap &event)
 
 void EpubBookViewController::onLoaded(const QVariantMap &event)
 {
-    if (QUrl(event.value("url").toString()) == BookScheme::pagesUrl()) {
-        if (showingFixed() && isLoading() && !m_fixed.isDocumentReady()) {
-            m_fixed.setDocumentReady(true);
-            sendOpenFixed();
-        }
+    if (m_fixedView->takeLoaded(QUrl(event.value("url").toString())))
         return;
-    }
     if (m_section < 0 || BookScheme::containerPath(QUrl(event.value("url").toString())) != m_spine[m_section].path)
         return; // a report of a page already left
     if (event.value("failed").toBool()) {
@@ -781,7 +762,7 @@ void EpubBookViewController::onState(const QVariantMap &event)
 {
     const PageState state = PageState::read(event);
     if (state.fixed) {
-        onFixedState(state);
+        m_fixedView->takeState(state);
         return;
     }
     if (!m_shown->isReady() || showingFixed())
@@ -864,7 +845,7 @@ void EpubBookViewController::tellState(const PageState &state, bool wasLoading)
                         << (m_ahead->next() >= 0 ? " (the next section to be made ahead)" : "");
         notify([&](QNBookReaderDelegate &d) {
             d.didNavigate(here);
-            const bool facing = showingFixed() ? m_fixed.spreads().unit(m_unit).isSpread() : state.columns == 2;
+            const bool facing = showingFixed() ? fixed().spreads().unit(m_unit).isSpread() : state.columns == 2;
             d.currentPageSizeUpdated(facing, state.size.width(), state.size.height());
         });
         emit navigated(here->getCFI());
@@ -886,10 +867,10 @@ void EpubBookViewController::prepareNextSection()
     // ready while the reader reads this one. Not at once: the page's first
     // frame and the view's repaint come first.
     QTimer::singleShot(nextSectionDelayMs, this, [this] {
-        const int next = m_fixed.spreads().nextReadable(m_unit, 1);
-        if (next < 0 || isLoading() || m_fixed.spreads().unit(next).fixed)
+        const int next = fixed().spreads().nextReadable(m_unit, 1);
+        if (next < 0 || isLoading() || fixed().spreads().unit(next).fixed)
             return;
-        m_handler->prepare(m_spine[m_fixed.spreads().unit(next).first()].path);
+        m_handler->prepare(m_spine[fixed().spreads().unit(next).first()].path);
     });
 }
 
@@ -939,10 +920,10 @@ AheadPolicy::Shown EpubBookViewController::aheadShown() const
 
 AheadPolicy::Next EpubBookViewController::aheadNext() const
 {
-    const int next = m_fixed.spreads().nextReadable(m_unit, 1);
-    if (next < 0 || m_fixed.spreads().unit(next).fixed)
+    const int next = fixed().spreads().nextReadable(m_unit, 1);
+    if (next < 0 || fixed().spreads().unit(next).fixed)
         return {};
-    const int section = m_fixed.spreads().unit(next).first();
+    const int section = fixed().spreads().unit(next).first();
     return { section, turnsByPage(layoutOf(section)) };
 }
 
@@ -1041,9 +1022,9 @@ void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &j
     const PageState state = m_shown->state();
     m_pendingTarget = m_shown->targetData();
     m_shown->setReportedSequence(m_shown->awaitedSequence());
-    m_unit = m_fixed.spreads().unitOf(section);
+    m_unit = fixed().spreads().unitOf(section);
     m_pendingSettles = false;
-    m_fixed.setDocumentReady(false);
+    m_fixedView->leave();
     m_section = section;
     m_annotationLayer->aheadSwappedIn();
     m_annotationLayer->sectionOpened(m_shown->openedItself());
@@ -1064,51 +1045,39 @@ void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &j
         revealSection(state);
 }
 
-// ---- fixed-layout pages ----
+// ---- fixed-layout pages: the FixedPagesView's ----
 
 bool EpubBookViewController::showingFixed() const
 {
-    return m_unit >= 0 && m_unit < m_fixed.spreads().size() && m_fixed.spreads().unit(m_unit).fixed;
+    return m_fixedView->isFixed(m_unit);
 }
 
 QList<int> EpubBookViewController::shownPages() const
 {
-    return showingFixed() ? m_fixed.pagesOf(m_unit) : QList<int>();
+    return showingFixed() ? fixed().pagesOf(m_unit) : QList<int>();
 }
 
 void EpubBookViewController::loadUnit(int unit, const QVariantMap &target)
 {
-    if (m_fixed.spreads().unit(unit).fixed)
+    if (fixed().spreads().unit(unit).fixed)
         openFixed(unit);
     else
-        loadSection(m_fixed.spreads().unit(unit).first(), target);
+        loadSection(fixed().spreads().unit(unit).first(), target);
 }
 
 void EpubBookViewController::openFixed(int unit)
 {
     m_unit = unit;
-    const BookSpreads::Unit &shown = m_fixed.spreads().unit(unit);
-    m_section = shown.first();
+    m_section = fixed().spreads().unit(unit).first();
     m_pendingTarget.clear();
     m_pendingSettles = false;
-    m_shown->setReady(false);
-    m_start = sectionStart(shown.first());
+    m_start = sectionStart(m_section);
     m_end.reset();
-    if (unit + 1 < m_fixed.spreads().size())
-        m_end = sectionStart(m_fixed.spreads().unit(unit + 1).first());
-    PageState &shape = m_shown->state();
-    shape.atStart = shape.atEnd = shape.shorter = true;
-    shape.page = 0;
-    shape.pageCount = 1;
+    if (unit + 1 < fixed().spreads().size())
+        m_end = sectionStart(fixed().spreads().unit(unit + 1).first());
+    m_shown->setReady(false);
     beginLoading();
-    m_fixed.beginOpening();
-    // The page's zoom belongs to reflowable sections; fixed pages scale themselves.
-    m_shown->view()->setZoomFactor(1.0);
-    if (m_fixed.isDocumentReady()) {
-        sendOpenFixed();
-        return;
-    }
-    m_shown->load(BookScheme::pagesUrl());
+    m_fixedView->open();
 }
 
 FixedLayoutPages::Look EpubBookViewController::fixedLook() const
@@ -1116,65 +1085,32 @@ FixedLayoutPages::Look EpubBookViewController::fixedLook() const
     return { m_load->cover().ground(), m_reading.hideVerticalScroller, m_reading.hideHorizontalScroller };
 }
 
-void EpubBookViewController::sendOpenFixed()
+QColor EpubBookViewController::fixedSearchMark() const
 {
-    qCDebug(lcFixedPages) << "opening serial" << m_fixed.serial() << "unit" << m_unit << "pages"
-                          << m_fixed.spreads().unit(m_unit).sections;
-    const QColor mark = m_appearance.hasColor(QNAppearance::searchMatch) ? m_appearance.color(QNAppearance::searchMatch)
-                                                                         : QColor(QStringLiteral("#f4ed75"));
-    send(m_fixed.openCommand(m_unit, fixedLook(), m_search, mark, pagetiming::tracesPages()));
+    return m_appearance.hasColor(QNAppearance::searchMatch) ? m_appearance.color(QNAppearance::searchMatch)
+                                                            : QColor(QStringLiteral("#f4ed75"));
 }
 
 void EpubBookViewController::rebuildSpreads()
 {
-    // Spreads may depend on the view's shape and on the reader's choice.
-    if (!m_fixed.any())
-        return;
-    m_landscape = view() && view()->width() > view()->height();
     const bool wasFixed = showingFixed();
-    if (!m_fixed.rebuild(m_reading.facing, m_landscape))
+    if (!view() || !m_fixedView->rebuild(m_reading.facing, view()->size()))
         return;
     dropAhead();
     if (m_section < 0)
         return;
-    m_unit = m_fixed.spreads().unitOf(m_section);
+    m_unit = fixed().spreads().unitOf(m_section);
     // The reader's page shows again, in the spread it now belongs to.
     if (wasFixed && !isLoading())
         openFixed(m_unit);
 }
 
-void EpubBookViewController::onFixedState(const PageState &state)
+void EpubBookViewController::fixedPagesTold(const PageState &state, bool opened)
 {
-    qCDebug(lcFixedPages) << "state" << state.reason << "serial" << state.serial << "of" << m_fixed.serial()
-                          << "loading" << isLoading() << "scale" << state.scale << "view" << state.size;
-    if (!showingFixed() || !m_fixed.isDocumentReady() || state.serial != m_fixed.serial())
-        return; // a report of pages already left
     setBottomScrollBarHeight(0); // nothing stands over fixed pages
-    PageState &shape = m_shown->state();
-    shape.atStart = state.atStart;
-    shape.atEnd = state.atEnd;
-    shape.shorter = state.shorter;
-    shape.size = state.size;
-    const bool scaleChanged = m_fixed.takeScale(state);
-    if (isLoading()) {
-        // A page that could not be shown is said once; the rest of the spread shows.
-        for (const int failed : state.failed) {
-            const BookViewLocation where = sectionStart(failed);
-            const QString error = tr("The page could not be loaded.");
-            qCInfo(lcEpubView) << "fixed-layout page failed to load:" << failed;
-            notify([&](QNBookReaderDelegate &d) { d.onPageLoadFailed(where, error); });
-            emit pageLoadFailed(where.getCFI(), error);
-        }
-    }
-    const bool opened = isLoading();
     announceState(state);
     if (opened)
         m_annotationLayer->sectionOpened(); // the pages shown draw their highlights
-    if (scaleChanged) {
-        const double scale = m_fixed.scale();
-        const bool fitted = scale <= m_fixed.fitScale() + 1e-6;
-        notify([&](QNBookReaderDelegate &d) { d.fixedLayoutScaleDidChange(scale, fitted); });
-    }
 }
 
 // ---- selection and highlights: the annotation layer's ----
@@ -1202,7 +1138,7 @@ QNContentPointOfInterestSet *EpubBookViewController::contentPointOfInterestSet()
 std::shared_ptr<QNSpeechTextSource> EpubBookViewController::speechTextSource()
 {
     // Fixed-layout pages give no text: a book of them alone has none to speak.
-    if (m_fixed.all())
+    if (fixed().all())
         return nullptr;
     return m_speech;
 }

@@ -3,7 +3,7 @@
 #include "tessellor/bookview/BookLocator.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 #include "tessellor/bookview/epub/AheadPolicy.h"
-#include "tessellor/bookview/epub/FixedLayoutPages.h"
+#include "tessellor/bookview/epub/FixedPagesView.h"
 #include "tessellor/bookview/epub/PageGestures.h"
 #include "tessellor/bookview/epub/PageState.h"
 #include "tessellor/bookview/epub/ReadingLayout.h"
@@ -37,12 +37,13 @@ class SectionPage;
 // says; the turn that raises it swaps the two. What covers the page while it
 // has nothing to show, and the wait for the view to hold the engine's frame
 // of a section laid out, are the SectionLoad's; fixed-layout pages are the
-// FixedLayoutPages' and show in the shown page's pages document. What the
+// FixedPagesView's, in the shown page's pages document. What the
 // reader does on the page is the PageGestures', the reader's marks the
 // EpubAnnotationLayer's, each handed the shown page.
 class EpubBookViewController : public ViewerBookViewController,
                                private SectionAhead::Host,
-                               private PageGestures::Host
+                               private PageGestures::Host,
+                               private FixedPagesView::Host
 {
     Q_OBJECT
 public:
@@ -68,30 +69,30 @@ public:
     // Text and content controls apply to reflowable sections only; a book
     // of fixed-layout pages offers none of them, and fitting and zooming
     // apply to its pages.
-    bool canResizeText() const override { return !m_fixed.all(); }
-    int textSize() const override { return m_fixed.all() ? -1 : m_reading.textSize; }
+    bool canResizeText() const override { return !fixed().all(); }
+    int textSize() const override { return fixed().all() ? -1 : m_reading.textSize; }
     void setTextSize(int size) override;
-    int minTextSize() const override { return m_fixed.all() ? -1 : 1; }
-    int maxTextSize() const override { return m_fixed.all() ? -1 : 11; }
+    int minTextSize() const override { return fixed().all() ? -1 : 1; }
+    int maxTextSize() const override { return fixed().all() ? -1 : 11; }
     bool canScale() const override { return true; }
-    double scale() const override { return showingFixed() ? m_fixed.scale() : m_reading.scale; }
+    double scale() const override { return showingFixed() ? fixed().scale() : m_reading.scale; }
     void setScale(double scale) override;
     double minScale() const override { return showingFixed() ? FixedLayoutPages::minScale : ReadingLayout::minScale; }
     double maxScale() const override { return showingFixed() ? FixedLayoutPages::maxScale : ReadingLayout::maxScale; }
-    bool canFitToWidth() const override { return m_fixed.any(); }
-    bool canFitToHeight() const override { return m_fixed.any(); }
+    bool canFitToWidth() const override { return fixed().any(); }
+    bool canFitToHeight() const override { return fixed().any(); }
     void fitToWidth() override;
     void fitToHeight() override;
-    bool isFitToWidth() const override { return m_fixed.any() && m_fixed.fit() == Fit::width; }
-    bool isFitToHeight() const override { return m_fixed.any() && m_fixed.fit() == Fit::height; }
-    bool canSetFacingPages() const override { return !m_fixed.all() || m_fixed.readerChoosesSpreads(); }
+    bool isFitToWidth() const override { return fixed().any() && fixed().fit() == Fit::width; }
+    bool isFitToHeight() const override { return fixed().any() && fixed().fit() == Fit::height; }
+    bool canSetFacingPages() const override { return !fixed().all() || fixed().readerChoosesSpreads(); }
     bool preferFacingPages() const override { return m_reading.facing; }
     void setPreferFacingPages(bool prefer) override;
-    bool canSetContinuousScroll() const override { return !m_fixed.all(); }
+    bool canSetContinuousScroll() const override { return !fixed().all(); }
     bool continuousScroll() const override { return m_reading.continuous; }
     void setContinuousScroll(bool continuous) override;
-    bool isBookReflowable() const override { return !m_fixed.all(); }
-    QNBookContentControls *contentControls() override { return m_fixed.all() ? nullptr : &m_reading.controls; }
+    bool isBookReflowable() const override { return !fixed().all(); }
+    QNBookContentControls *contentControls() override { return fixed().all() ? nullptr : &m_reading.controls; }
     const QNBookContentControls &controls() const { return m_reading.controls; }
 
     void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) override;
@@ -263,17 +264,20 @@ private:
     void raiseAhead(const std::optional<BookViewLocation> &jumpedTo);
 
     bool showingFixed() const;
+    const FixedLayoutPages &fixed() const { return m_fixedView->pages(); }
     void loadUnit(int unit, const QVariantMap &target);
     void openFixed(int unit);
-    void sendOpenFixed();
-    FixedLayoutPages::Look fixedLook() const;
     void rebuildSpreads();
-    void onFixedState(const PageState &state);
+    // The fixed-layout pages (FixedPagesView's host).
+    int shownUnit() const override { return m_unit; }
+    FixedLayoutPages::Look fixedLook() const override;
+    QString fixedSearch() const override { return m_search; }
+    QColor fixedSearchMark() const override;
+    void fixedPagesTold(const PageState &state, bool opened) override;
 
     BookLocator m_locator;
     QList<BookSpineItem> m_spine;
-    FixedLayoutPages m_fixed;
-    bool m_landscape = false;
+    FixedPagesView *m_fixedView = nullptr;
     QWebEngineProfile *m_profile = nullptr;
     BookSchemeHandler *m_handler = nullptr;
     BookRequestInterceptor *m_interceptor = nullptr;
