@@ -44,10 +44,13 @@ class PageNavigator : public QObject
     Q_OBJECT
 public:
     static constexpr int pageLabelChangeMs = 1000;
-    // The longest the window's frames wait for a turn's or a jump's report,
-    // and then for the page's view to draw the page it reported.
-    static constexpr int turnReportHeldMs = 1000;
-    static constexpr int turnFrameHeldMs = 250;
+    // The window's frames wait for a turn's or a jump's report, and then for
+    // the page's view to draw the page it reported, however long a busy
+    // machine takes over them; a page that answers neither this long (its
+    // renderer stuck) lets them go. The reader's next key or click lets them
+    // go at once.
+    static constexpr int turnReportHeldMs = 10000;
+    static constexpr int turnFrameHeldMs = 10000;
 
     struct Links
     {
