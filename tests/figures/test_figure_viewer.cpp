@@ -16,6 +16,7 @@
 #include "app/figures/viewer/FigureViewViewController.h"
 #include "app/figures/viewer/FigureViewerViewController.h"
 #include "app/figures/viewer/FigureWindowController.h"
+#include "app/help/KeyboardHelpViewController.h"
 #include "app/shell/popups/Popovers.h"
 #include "app/shell/popups/PopupWindows.h"
 #include "app/style/AppearanceService.h"
@@ -341,6 +342,66 @@ TEST_F(FigureViewerTest, ZoomsByKeysToolbarAndWheelWithinItsLimits)
     const double line = FigureScrollView::lineScroll / scroll()->transform().m11();
     EXPECT_NEAR(scroll()->visibleDocumentRect().left(), shown.left() + line, 1.0);
     EXPECT_NEAR(scroll()->visibleDocumentRect().top(), shown.top(), 1.0);
+}
+
+TEST_F(FigureViewerTest, AnswersEveryKeyItsKeyboardHelpLists)
+{
+    auto book = makeBook();
+    BookViewModel bookViewModel(book);
+    FigureViewerViewController::Population population = ofBook(bookViewModel);
+    population.restoreFigureIndex = 1;
+    FigureViewerViewController *viewer = openViewer(population);
+    QStringList visited;
+    viewer->openBookAt = [&](FigureViewerViewController::Location location) -> QCoro::Task<> {
+        visited.append(location ? location->getCFI() : QString());
+        co_return;
+    };
+    ASSERT_TRUE(waitForImage(1));
+    if (viewer->figureViewVC()->currentPopup())
+        viewer->figureViewVC()->currentPopup()->closePopup();
+    QWidget *image = viewer->figureViewVC()->figureView();
+    QWidget *description = viewer->figureDescriptionVC()->view();
+
+    // Each key of the help, pressed over the image or the description,
+    // does what its line says.
+    struct Case
+    {
+        QString key;
+        QWidget *target;
+        Qt::Key press;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> done;
+    };
+    const QList<Case> cases = {
+        { QStringLiteral("+"), image, Qt::Key_Plus, Qt::NoModifier, [&] { return magnification() == 1.25; } },
+        { QStringLiteral("-"), image, Qt::Key_Minus, Qt::NoModifier, [&] { return magnification() == 1.0; } },
+        { QStringLiteral(">"), image, Qt::Key_Greater, Qt::NoModifier, [&] { return waitForImage(2); } },
+        { QStringLiteral("<"), description, Qt::Key_Less, Qt::NoModifier, [&] { return waitForImage(1); } },
+        { QStringLiteral("^V"), image, Qt::Key_V, Qt::ControlModifier, [&] {
+             return testsupport::waitFor([&] { return visited.size() == 1; })
+                 && visited.first() == viewer->figureVMs()[1]->location->getCFI();
+         } },
+    };
+    const QStringList listed = KeyboardHelpViewController::imageViewerKeys();
+    QStringList answered { listed.last() }; // "Arrow keys", below
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        c.target->setFocus();
+        ASSERT_TRUE(testsupport::waitFor([&] { return c.target->hasFocus(); }));
+        QTest::keyClick(c.target, c.press, c.modifiers);
+        EXPECT_TRUE(c.done());
+        answered.append(c.key);
+    }
+    // "+" at the limit changes nothing, as "=" there.
+    scroll()->setMagnification(8.0);
+    QTest::keyClick(image, Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(magnification(), 8.0);
+    // The arrow keys move a magnified image (as the zoom test shows at length).
+    const QRectF shown = scroll()->visibleDocumentRect();
+    QTest::keyClick(image, Qt::Key_Down);
+    EXPECT_NE(scroll()->visibleDocumentRect().top(), shown.top());
+    // No key of the help is left without an answer.
+    EXPECT_EQ(QSet<QString>(answered.begin(), answered.end()), QSet<QString>(listed.begin(), listed.end()));
 }
 
 TEST_F(FigureViewerTest, ComposesTitleAndPaneTexts)

@@ -138,7 +138,7 @@ TEST_F(FiguresEndToEnd, AFigureRightClickedOpensInTheViewerThatZoomsStepsAndClos
 
         // The help shown at the first opening closes with a click beside it
         // (or has closed as the window came up); a click on the image then
-        // gives it the keys, and "=" zooms in.
+        // gives it the keys, and "=" and "+" (Shift and "=") zoom in.
         ASSERT_TRUE(app.waitForLog("figure viewer help shown", 1, 20000)) << app.log().toStdString();
         m_x.click(shown->center());
         ASSERT_TRUE(app.waitForLog("figure viewer help closed", 1, 20000)) << app.log().toStdString();
@@ -149,10 +149,12 @@ TEST_F(FiguresEndToEnd, AFigureRightClickedOpensInTheViewerThatZoomsStepsAndClos
         const int zooms = app.count(QStringLiteral("figure magnification: "));
         m_x.key(QStringLiteral("equal"));
         ASSERT_TRUE(app.waitForLog("figure magnification: 1.25", 1, 20000)) << app.log().toStdString();
+        m_x.key(QStringLiteral("equal"), { QStringLiteral("Shift_L") });
+        ASSERT_TRUE(app.waitForLog("figure magnification: 1.5", 1, 20000)) << app.log().toStdString();
         // A notch of the wheel zooms in a step more.
         m_x.click(shown->center(), 4);
-        ASSERT_TRUE(app.waitForLog("figure magnification: 1.5 (wheel)", 1, 20000)) << app.log().toStdString();
-        EXPECT_EQ(app.count(QStringLiteral("figure magnification: ")), zooms + 2);
+        ASSERT_TRUE(app.waitForLog("figure magnification: 1.75 (wheel)", 1, 20000)) << app.log().toStdString();
+        EXPECT_EQ(app.count(QStringLiteral("figure magnification: ")), zooms + 3);
         screenshot(look + QStringLiteral("-3-zoomed"));
 
         // The next button, shown under the pointer, goes to the weir.
@@ -168,6 +170,10 @@ TEST_F(FiguresEndToEnd, AFigureRightClickedOpensInTheViewerThatZoomsStepsAndClos
         ASSERT_TRUE(weirWindow.has_value());
         EXPECT_TRUE(testsupport::waitFor([&] { return regionOf(kWeir, *weirWindow).has_value(); }, 20000));
         screenshot(look + QStringLiteral("-4-next-figure"));
+        // "<" (Shift and ",") goes back to the mill.
+        m_x.key(QStringLiteral("comma"), { QStringLiteral("Shift_L") });
+        ASSERT_TRUE(app.waitForLog("figure viewer shows OEBPS/images/f1.png", 2, 30000)) << app.log().toStdString();
+        ASSERT_TRUE(waitForWindow(QStringLiteral("Figure 1")).has_value()) << app.log().toStdString();
 
         // The book closed: its viewer closes with it.
         // The reader's window (the library's, the book a tab of it) takes the keys.
@@ -181,7 +187,7 @@ TEST_F(FiguresEndToEnd, AFigureRightClickedOpensInTheViewerThatZoomsStepsAndClos
         m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(app.waitForLog(QStringLiteral("WindowManager::close()"), 1, 20000)) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog(QStringLiteral("figure viewer closed for"), 1, 20000)) << app.log().toStdString();
-        EXPECT_TRUE(waitWindowGone(QStringLiteral("Figure 2")));
+        EXPECT_TRUE(waitWindowGone(QStringLiteral("Figure 1")));
         app.terminate();
         ASSERT_TRUE(app.m_process.waitForFinished(20000));
     }

@@ -701,12 +701,14 @@ void FigureViewerViewController::refreshActions()
             QString title;
             QKeySequence keys;
         };
+        // The keys the viewer's keyboard help lists: "<" and ">" step
+        // between figures, Control-V goes back to the image in the book.
         const Made all[] = {
-            { Command::nextFigure, tr("Next Figure"), QKeySequence() },
-            { Command::previousFigure, tr("Previous Figure"), QKeySequence() },
+            { Command::nextFigure, tr("Next Figure"), QKeySequence(Qt::Key_Greater) },
+            { Command::previousFigure, tr("Previous Figure"), QKeySequence(Qt::Key_Less) },
             { Command::zoomIn, tr("Zoom In"), QKeySequence(QKeySequence::ZoomIn) },
             { Command::zoomOut, tr("Zoom Out"), QKeySequence(QKeySequence::ZoomOut) },
-            { Command::viewInBook, tr("View in Book"), QKeySequence() },
+            { Command::viewInBook, tr("View in Book"), QKeySequence(Qt::CTRL | Qt::Key_V) },
             { Command::close, tr("Close"), QKeySequence() },
         };
         for (const Made &made : all) {
@@ -721,6 +723,13 @@ void FigureViewerViewController::refreshActions()
             m_theView->addAction(action);
             m_actions.append(action);
         }
+        // "+" is "=" with Shift on most keyboards, and the keypad's own:
+        // it zooms in as "=" does, with a beep at the limit.
+        m_zoomInKey = new QAction(tr("Zoom In"), m_theView);
+        m_zoomInKey->setShortcut(QKeySequence(Qt::Key_Plus));
+        m_zoomInKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(m_zoomInKey, &QAction::triggered, this, [this] { figureViewVC()->zoomInWithBeep(); });
+        m_theView->addAction(m_zoomInKey);
     }
     for (int i = 0; i < m_actions.size(); ++i) {
         if (m_actions[i])

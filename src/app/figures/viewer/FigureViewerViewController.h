@@ -168,6 +168,7 @@ private:
     // Only the newest load puts its image in.
     quint64 m_loadGeneration = 0;
     QList<QPointer<QAction>> m_actions;
+    QPointer<QAction> m_zoomInKey;
     base::CancellableSet m_subscriptions;
 };
 
