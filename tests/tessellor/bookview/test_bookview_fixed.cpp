@@ -1,7 +1,7 @@
 // Fixed-layout books: each content document one page of the size its
 // viewport meta gives, scaled to fit, alone or as spreads; pages that read
-// from right to left. Books are written by the EPUB writer and read by the
-// books layer, as a library book would be.
+// from right to left; the pages read aloud. Books are written by the EPUB
+// writer and read by the books layer, as a library book would be.
 #include "EpubReader.h"
 
 #include "support/EpubWriter.h"
@@ -14,11 +14,13 @@
 #include "tessellor/bookview/epub/EpubAnnotationLayer.h"
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
+#include "tessellor/speech/QNSpeechTextSource.h"
 
 #include "support/TestArtifacts.h"
 #include "support/Waits.h"
 
 #include <QColor>
+#include <QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -852,4 +854,104 @@ TEST(FixedLayoutBookView, ScrollingOnThroughTheBookCarriesOnThroughFixedLayoutPa
         ASSERT_TRUE(scrollOnTo(0, 120)) << "stopped in section " << r.epub->currentSectionIndex();
         EXPECT_EQ(sections, (QList<int> { 0, 1, 2, 3, 2, 1, 0 }));
     }
+}
+
+TEST(FixedLayoutBookView, ReadAloudSpeaksEachPageOfASpreadInTheBooksOrderAndMarksItsSentenceThere)
+{
+    FixedReader r({ .pages = 4, .words = true });
+    ASSERT_TRUE(r.open());
+    ASSERT_EQ(r.epub->shownPages(), (QList<int> { 0, 1 }));
+    const std::shared_ptr<tessellor::QNSpeechTextSource> source = r.epub->speechTextSource();
+    ASSERT_TRUE(source) << "a book of fixed-layout pages alone is read aloud too";
+    const auto texts = [](const QList<tessellor::QNSpeechTextBlock> &blocks) {
+        QStringList out;
+        for (const tessellor::QNSpeechTextBlock &block : blocks)
+            out.append(block.text);
+        return out;
+    };
+    const auto onPage = [&](const QList<tessellor::QNSpeechTextBlock> &blocks, int page) {
+        for (const tessellor::QNSpeechTextBlock &block : blocks) {
+            if (block.section != page || !block.location
+                || !block.location->getCFI().startsWith(r.spine(page).chopped(1) + QLatin1Char('!')))
+                return false;
+        }
+        return !blocks.isEmpty();
+    };
+
+    // From the spread shown: its first page in the book, whole, each block
+    // placed on that page.
+    const auto first = QCoro::waitFor(source->blocksFromPageStart({}));
+    ASSERT_EQ(texts(first), (QStringList { "1", "to the last page", "Words written on page 1" }));
+    EXPECT_TRUE(onPage(first, 0));
+    // A place on a page starts at it; the filter holds on the pages too.
+    ASSERT_TRUE(first.last().location);
+    const auto fromPlace = QCoro::waitFor(source->blocksFromLocation(*first.last().location, {}));
+    EXPECT_EQ(texts(fromPlace), (QStringList { "Words written on page 1" }));
+    tessellor::QNBookSpeechFilterOptions noLinks;
+    noLinks.filterHyperlinks = true;
+    EXPECT_EQ(texts(QCoro::waitFor(source->blocksFromPageStart(noLinks))),
+              (QStringList { "1", "Words written on page 1" }));
+
+    // Then the other page of the spread, which shows already.
+    const auto second = QCoro::waitFor(source->blocksAfter(first.last(), {}));
+    ASSERT_EQ(texts(second), (QStringList { "2", "A square", "Words written on page 2" }));
+    EXPECT_TRUE(onPage(second, 1));
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 0, 1 }));
+
+    // The sentence spoken is marked on its own page, over its words.
+    const auto drawing = [&] {
+        return r.runInPage(QStringLiteral("window.__pagemoorEngineParts.speechDrawing()")).toMap();
+    };
+    source->markSpokenText(second.last(), 6, 7, true);
+    ASSERT_TRUE(testsupport::waitFor([&] { return drawing().value("section").toInt() == 1; }, engineWait));
+    const QVariantMap drawn = drawing();
+    EXPECT_EQ(drawn.value("text").toString(), QStringLiteral("written"));
+    EXPECT_TRUE(drawn.value("inSight").toBool());
+    const QVariantList rects = drawn.value("rects").toList();
+    ASSERT_FALSE(rects.isEmpty());
+    const QVariantMap box = rects.first().toMap();
+    const QRectF mark(box.value("x").toDouble(), box.value("y").toDouble(), box.value("w").toDouble(),
+                      box.value("h").toDouble());
+    const QList<QRectF> frames = r.frames();
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_TRUE(frames[1].contains(mark)) << "the right page holds the mark";
+    // Over the page's ground the mark blends as the page's highlights do
+    // (multiplied: the ground and the words keep showing through it).
+    const QColor ground = QColor(QLatin1String(pageColours[1]));
+    const QColor colour(QStringLiteral("#9cc8ff"));
+    const QColor blended((colour.red() * ground.red()) / 255, (colour.green() * ground.green()) / 255,
+                         (colour.blue() * ground.blue()) / 255);
+    const QRect inside = mark.toAlignedRect().adjusted(2, 2, -2, -2);
+    int asBlended = 0;
+    int all = 0;
+    EXPECT_TRUE(r.screenShows("bookview-fixed-speech-mark.png", [&](const QImage &shot) {
+        asBlended = all = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                ++all;
+                asBlended += std::abs(pixel.red() - blended.red()) <= 12
+                        && std::abs(pixel.green() - blended.green()) <= 12
+                        && std::abs(pixel.blue() - blended.blue()) <= 12
+                    ? 1
+                    : 0;
+            }
+        }
+        return asBlended > all / 3;
+    })) << "blended " << asBlended << " of " << all;
+
+    // Past the spread: the next one shows, its first page read.
+    const auto third = QCoro::waitFor(source->blocksAfter(second.last(), {}));
+    ASSERT_EQ(texts(third), (QStringList { "3", "Words written on page 3" }));
+    EXPECT_TRUE(onPage(third, 2));
+    EXPECT_TRUE(testsupport::waitFor([&] { return r.epub->shownPages() == QList<int> { 2, 3 }; }, engineWait));
+    source->markSpokenText(third.last(), 0, 5, true);
+    ASSERT_TRUE(testsupport::waitFor([&] { return drawing().value("section").toInt() == 2; }, engineWait));
+    EXPECT_EQ(drawing().value("text").toString(), QStringLiteral("Words"));
+    source->clearSpokenText();
+    EXPECT_TRUE(testsupport::waitFor([&] { return drawing().isEmpty(); }, engineWait));
+    // After the last page, nothing more.
+    const auto fourth = QCoro::waitFor(source->blocksAfter(third.last(), {}));
+    ASSERT_FALSE(fourth.isEmpty());
+    EXPECT_TRUE(QCoro::waitFor(source->blocksAfter(fourth.last(), {})).isEmpty());
 }

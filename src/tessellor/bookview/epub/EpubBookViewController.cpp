@@ -1137,9 +1137,6 @@ QNContentPointOfInterestSet *EpubBookViewController::contentPointOfInterestSet()
 
 std::shared_ptr<QNSpeechTextSource> EpubBookViewController::speechTextSource()
 {
-    // Fixed-layout pages give no text: a book of them alone has none to speak.
-    if (fixed().all())
-        return nullptr;
     return m_speech;
 }
 

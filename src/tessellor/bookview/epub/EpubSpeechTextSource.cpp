@@ -8,6 +8,7 @@
 
 #include <QCoroSignal>
 
+#include <algorithm>
 #include <chrono>
 
 namespace tessellor {
@@ -64,24 +65,40 @@ QVariantMap EpubSpeechTextSource::filterData(const QNBookSpeechFilterOptions &fi
     };
 }
 
+bool EpubSpeechTextSource::holds(int section) const
+{
+    // A spread of fixed-layout pages holds each of its pages' sections.
+    if (m_view->isShowingFixedLayoutPages())
+        return m_view->shownPages().contains(section);
+    return m_view->currentSectionIndex() == section;
+}
+
 bool EpubSpeechTextSource::shows(int section) const
 {
-    return m_view && m_page && m_view->shownPage() == m_page && m_view->currentSectionIndex() == section
-        && !m_view->isLoading() && !m_view->isShowingFixedLayoutPages() && m_view->isPageAnswering();
+    return m_view && m_page && m_view->shownPage() == m_page && holds(section) && !m_view->isLoading()
+        && m_view->isPageAnswering();
+}
+
+int EpubSpeechTextSource::firstShown() const
+{
+    if (!m_view)
+        return -1;
+    const QList<int> pages = m_view->shownPages();
+    return pages.isEmpty() ? m_view->currentSectionIndex() : *std::min_element(pages.begin(), pages.end());
 }
 
 QCoro::Task<bool> EpubSpeechTextSource::showing(int section)
 {
     QPointer<EpubBookViewController> view = m_view;
-    if (!view || section < 0 || section >= view->m_spine.size() || view->m_spine.at(section).fixedLayout)
+    if (!view || section < 0 || section >= view->m_spine.size())
         co_return false;
     if (shows(section))
         co_return true;
-    if (view->currentSectionIndex() != section || (!view->isLoading() && !view->isPageAnswering()))
+    if (!holds(section) || (!view->isLoading() && !view->isPageAnswering()))
         view->show(view->sectionStart(section));
     while (view && !shows(section)) {
         // Gone elsewhere (the reader moved on meanwhile), or failed.
-        if (!view->isLoading() && view->currentSectionIndex() != section)
+        if (!view->isLoading() && !holds(section))
             co_return false;
         if (!view->failureShown().isNull())
             co_return false;
@@ -102,7 +119,11 @@ QCoro::Task<QList<QNSpeechTextBlock>> EpubSpeechTextSource::blocksOf(int section
     const int request = m_nextRequest++;
     m_answers.insert(request, std::nullopt);
     m_filter = filterData(filter);
-    send({ { "type", pagecommand::speechBlocks }, { "request", request }, { "from", from }, { "filter", m_filter } });
+    send({ { "type", pagecommand::speechBlocks },
+           { "request", request },
+           { "section", section },
+           { "from", from },
+           { "filter", m_filter } });
     while (!m_answers.value(request).has_value()) {
         const auto told = co_await qCoro(this, &EpubSpeechTextSource::answered, answerWait);
         if (!told)
@@ -128,14 +149,17 @@ void EpubSpeechTextSource::onReport(const QVariantMap &event)
     const auto it = m_answers.find(request);
     if (it == m_answers.end() || it->has_value())
         return;
-    const int section = m_view ? m_view->currentSectionIndex() : -1;
+    // A page of fixed-layout pages says whose blocks they are.
+    const int section = event.contains("section") ? event.value("section").toInt()
+        : m_view                                  ? m_view->currentSectionIndex()
+                                                  : -1;
     QList<QNSpeechTextBlock> blocks;
     for (const QVariant &item : event.value("blocks").toList()) {
         const QVariantMap block = item.toMap();
         const int index = block.value("index").toInt();
         std::shared_ptr<QNBookLocation> location;
         if (m_view) {
-            if (const auto place = m_view->locationOf(block.value("at").toMap()))
+            if (const auto place = m_view->locationOf(block.value("at").toMap(), section))
                 location = QNBookLocation::create(place->getCFI());
         }
         m_cuts.insert({ section, index }, block.value("cut").toInt());
@@ -147,14 +171,16 @@ void EpubSpeechTextSource::onReport(const QVariantMap &event)
 
 void EpubSpeechTextSource::send(const QVariantMap &command)
 {
-    if (m_page && m_page->isReady())
+    // The page takes commands once its section opened, or once the document
+    // of fixed-layout pages answers.
+    if (m_page && m_view && m_view->shownPage() == m_page && m_view->isPageAnswering())
         m_page->send(command);
 }
 
 QCoro::Task<QList<QNSpeechTextBlock>>
 EpubSpeechTextSource::blocksFromPageStart(QNBookSpeechFilterOptions filter)
 {
-    const int section = m_view ? m_view->currentSectionIndex() : -1;
+    const int section = firstShown();
     QList<QNSpeechTextBlock> blocks = co_await blocksOf(section, QStringLiteral("shown"), filter);
     if (blocks.isEmpty() && m_view && section >= 0) {
         // Nothing more on this page's section: the next one that has text.
@@ -199,10 +225,8 @@ QCoro::Task<QList<QNSpeechTextBlock>> EpubSpeechTextSource::blocksAfter(QNSpeech
     QList<QNSpeechTextBlock> blocks;
     QPointer<EpubBookViewController> view = m_view;
     for (int section = last.section + 1; view && section < view->m_spine.size(); ++section) {
-        if (view->m_spine.at(section).fixedLayout)
-            continue;
         blocks = co_await blocksOf(section, QStringLiteral("start"), filter);
-        if (!blocks.isEmpty() || !view || view->currentSectionIndex() != section)
+        if (!blocks.isEmpty() || !view || !holds(section))
             break;
     }
     co_return blocks;
@@ -223,6 +247,7 @@ void EpubSpeechTextSource::markSpokenText(const QNSpeechTextBlock &block, int st
     }
     m_marked = std::pair { block.section, block.index };
     send({ { "type", pagecommand::speechMark },
+           { "section", block.section },
            { "index", block.index },
            { "cut", m_cuts.value({ block.section, block.index }) },
            { "start", start },

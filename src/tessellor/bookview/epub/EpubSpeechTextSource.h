@@ -23,9 +23,11 @@ class SectionPage;
 // what it shows or from a place; the next section's once the view has gone
 // on to it (speech goes on into it as the page does). The sentence spoken is
 // marked with boxes over the text; following it, the view goes to it when it
-// is out of sight. Fixed-layout pages give no text. It is handed the page
-// shown, whose reports it hears; a page that goes answers every question
-// still open with no blocks.
+// is out of sight. A fixed-layout page is a section too, its text its own
+// document's (fixed.js): the pages of a spread are read in the book's order,
+// the next spread shown once they are spoken; a mark out of sight scrolls
+// the pages to it. It is handed the page shown, whose reports it hears; a
+// page that goes answers every question still open with no blocks.
 class EpubSpeechTextSource : public QObject, public QNSpeechTextSource
 {
     Q_OBJECT
@@ -60,6 +62,10 @@ private:
     // went elsewhere or failed.
     QCoro::Task<bool> showing(int section);
     bool shows(int section) const;
+    // The view has `section` in it now, shown or on its way.
+    bool holds(int section) const;
+    // The first section shown: a spread's first page in the book.
+    int firstShown() const;
     void onReport(const QVariantMap &event);
     void send(const QVariantMap &command);
     void answerAll();

@@ -95,6 +95,7 @@
         if (box)
             box.remove();
         shown = null;
+        spoken = null;
     }
     // Slots in the order they stand, left to right: a spread keeps room for
     // a missing half, so a lone page stays on its side.
@@ -360,6 +361,63 @@
         return null;
     }
 
+    // ---- read aloud ----
+    // Each page's text is its own document's (speech.js), read in the
+    // book's order; a page shows whole, so its blocks from the page shown
+    // are all of them. The sentence spoken is marked on its page, and
+    // followed, the pages scroll to it when it is out of sight.
+    let spoken = null; // the page whose text is marked
+    function speakerOf(page) {
+        if (!page || !page.doc || !parts.speaker)
+            return null;
+        if (!page.speaker) {
+            page.speaker = parts.speaker(page.doc, rect => {
+                const r = inView(page, rect);
+                return new DOMRect(r.x, r.y, r.w, r.h);
+            }, () => parts.speechMarkColour);
+        }
+        return page.speaker;
+    }
+    function speechPage(section) {
+        return shown && shown.finished ? shown.pages.find(p => p.index === section && !p.failed) || null : null;
+    }
+    function speechBlocks(command) {
+        const page = speechPage(command.section);
+        const speaker = speakerOf(page);
+        const where = command.from === 'start' || command.from === 'shown' ? null : command.from;
+        parts.speechTiming = {};
+        parts.report({ type: 'speechBlocks', request: command.request, section: command.section,
+                       blocks: speaker ? speaker.blocks(command.filter, where, parts.speechTiming) : [] });
+    }
+    function speechClear() {
+        for (const page of shown ? shown.pages : []) {
+            if (page.speaker)
+                page.speaker.clear();
+        }
+        spoken = null;
+    }
+    function speechMark(command) {
+        const page = speechPage(command.section);
+        const speaker = speakerOf(page);
+        if (spoken !== page)
+            speechClear();
+        const drawn = speaker ? speaker.mark(command) : null;
+        spoken = drawn ? page : null;
+        if (!drawn || !command.follow || drawn.inSight || !drawn.rects.length)
+            return;
+        // Into sight: the mark a third down the view, at its left edge
+        // when it lies beside what shows.
+        const vp = parts.viewport();
+        const r = drawn.rects[0];
+        const dx = r.left < 0 || r.right > vp.w ? r.left - 20 : 0;
+        const dy = r.top < 0 || r.bottom > vp.h ? r.top - vp.h / 3 : 0;
+        window.scrollBy(dx, dy);
+    }
+    parts.fixedSpeechDrawing = () => {
+        const drawing = spoken && shown && shown.pages.includes(spoken) ? spoken.speaker.drawing() : null;
+        return drawing ? Object.assign(drawing, { section: spoken.index }) : null;
+    };
+
     // ---- opening pages ----
     function prepare(page) {
         let doc = null;
@@ -466,7 +524,7 @@
             markColour: command.markColour || '#f4ed75',
             search: command.search || '',
             pages: command.pages.map(p => ({ index: p.index, url: p.url, side: p.side, frame: null, doc: null,
-                                            size: null, failed: false, loaded: false, marks: null })),
+                                            size: null, failed: false, loaded: false, marks: null, speaker: null })),
             annotations: null,
             openedAt: performance.now(),
             trace: !!command.trace,
@@ -590,6 +648,22 @@
                 parts.report({ type: 'menuRect', found: !!rect && parts.visible(rect), rect: rect || {} });
                 return true;
             }
+            // Read aloud is the section's own (speech.js) while no pages show.
+            case 'speechBlocks':
+                if (!shown)
+                    return false;
+                speechBlocks(command);
+                return true;
+            case 'speechMark':
+                if (!shown)
+                    return false;
+                speechMark(command);
+                return true;
+            case 'speechClear':
+                if (!shown)
+                    return false;
+                speechClear();
+                return true;
             case 'clearSelection':
                 for (const page of shown ? shown.pages : []) {
                     const selection = page.doc ? page.doc.getSelection() : null;

@@ -104,11 +104,16 @@
             host.style.cssText = hostStyle + (blend ? ` mix-blend-mode: ${blend} !important;` : '');
         }
         // The page's background is dark in the night mode: the boxes then
-        // lighten what is under them, and the light letters stay light.
+        // lighten what is under them, and the light letters stay light. A
+        // page that paints no ground of its own (a fixed-layout page's root
+        // and body often do not) is light.
         function blendMode() {
-            const m = /rgba?\(\s*(\d+)[,\s]+(\d+)[,\s]+(\d+)/.exec(getComputedStyle(document.documentElement).backgroundColor || '');
-            const light = !m || 0.299 * m[1] + 0.587 * m[2] + 0.114 * m[3] >= 128;
-            return light ? 'multiply' : 'screen';
+            for (const e of [document.documentElement, document.body]) {
+                const m = e ? /rgba?\(\s*(\d+)[,\s]+(\d+)[,\s]+(\d+)(?:[,\s/]+([\d.]+))?/.exec(getComputedStyle(e).backgroundColor || '') : null;
+                if (m && (m[4] === undefined || Number(m[4]) > 0))
+                    return 0.299 * m[1] + 0.587 * m[2] + 0.114 * m[3] >= 128 ? 'multiply' : 'screen';
+            }
+            return 'multiply';
         }
         function ready() {
             layer();

@@ -5,7 +5,8 @@
 // and brought into sight when the page is to follow it. Part of the engine's
 // script: it runs in the same isolated world, so book scripts can neither
 // see it nor reach the bridge. C++ (EpubSpeechTextSource) asks, and turns
-// the steps into locations.
+// the steps into locations. The text of one document is `parts.speaker`'s:
+// the section's here, each fixed-layout page's in fixed.js.
 (function () {
     'use strict';
     const parts = window.__pagemoorEngineParts;
@@ -20,13 +21,6 @@
     // light letters readable).
     const MARK_COLOUR = '#9cc8ff';
     const NIGHT_MARK_COLOUR = '#1d4a80';
-
-    // The blocks as last gathered, with the filter they were gathered by:
-    // each { text, segments: [{ node, at, from, length }] } (`at` the
-    // segment's first character in the block's text, `from` in the node's).
-    let gathered = null;
-    let boxes = null;
-    let marked = null; // { index, start, length } of the mark drawn
 
     function filterKey(filter) {
         return JSON.stringify(filter || {});
@@ -80,8 +74,10 @@
         return false;
     }
 
-    // The section's text in blocks, in document order.
-    function gather(filter) {
+    // A document's text in blocks, in document order.
+    function gather(doc, filter) {
+        const view = doc.defaultView || window;
+        const getComputedStyle = element => view.getComputedStyle(element);
         const blocks = [];
         let current = null;
         const close = () => {
@@ -172,17 +168,11 @@
                     close();
             }
         };
-        const root = document.body || document.documentElement;
+        const root = doc.body || doc.documentElement;
         if (root)
             walk(root, getComputedStyle(root).visibility === 'visible');
         close();
         return blocks;
-    }
-    function blocksFor(filter) {
-        const key = filterKey(filter);
-        if (!gathered || gathered.key !== key || !intact(gathered.blocks))
-            gathered = { key: key, filter: filter || {}, blocks: gather(filter || {}) };
-        return gathered.blocks;
     }
     // The text nodes gathered are still those of the page, as long as they were.
     function intact(blocks) {
@@ -223,10 +213,10 @@
         }
         return 0;
     }
-    function blocksFrom(blocks, where) {
+    function blocksFrom(doc, blocks, where) {
         let first = { index: 0, at: 0 };
         if (where) {
-            const point = where.position === 'end' ? null : parts.resolveSteps(where.steps || [], where.offset);
+            const point = where.position === 'end' ? null : parts.resolveSteps(where.steps || [], where.offset, doc);
             first = point ? blockAt(blocks, point.node, point.offset) : null;
         }
         if (!first)
@@ -267,116 +257,157 @@
         }
         return out;
     }
-    function layer() {
-        if (!boxes) {
-            boxes = parts.highlightBoxes(document, {
-                find: item => item.pieces,
-                sameHighlight: (a, b) => a === b,
-                compareSpots: (a, b) => a - b,
-                progress: () => {},
-            });
+    // The read-aloud side of one document: its blocks as last gathered (with
+    // the filter they were gathered by), and the mark drawn over its text.
+    // `toScreen` puts a rectangle of its layout into the view's coordinates;
+    // `colour` is the mark's colour over its text.
+    function speaker(doc, toScreen, colour) {
+        // Each block { text, segments: [{ node, at, from, length }] } (`at`
+        // the segment's first character in the block's text, `from` in the node's).
+        let gathered = null;
+        let boxes = null;
+        let marked = null; // { index, start, length } of the mark drawn
+
+        function blocksFor(filter) {
+            const key = filterKey(filter);
+            if (!gathered || gathered.key !== key || !intact(gathered.blocks))
+                gathered = { key: key, filter: filter || {}, blocks: gather(doc, filter || {}) };
+            return gathered.blocks;
         }
-        return boxes;
-    }
-    // Where the mark shows on the screen, in the view's coordinates.
-    function markRects(block, start, end) {
-        const range = document.createRange();
-        const rects = [];
-        for (const [node, a, b] of pieces(block, start, end)) {
-            range.setStart(node, a);
-            range.setEnd(node, b);
-            for (const r of range.getClientRects()) {
-                if (r.width > 0 && r.height > 0)
-                    rects.push(parts.onScreen(r));
+        function layer() {
+            if (!boxes) {
+                boxes = parts.highlightBoxes(doc, {
+                    find: item => item.pieces,
+                    sameHighlight: (a, b) => a === b,
+                    compareSpots: (a, b) => a - b,
+                    progress: () => {},
+                });
             }
+            return boxes;
         }
-        if (!rects.length) {
-            const element = block.segments.find(s => s.node.nodeType === 1);
-            if (element)
-                rects.push(parts.onScreen(element.node.getBoundingClientRect()));
+        // Where the mark shows on the screen, in the view's coordinates.
+        function markRects(block, start, end) {
+            const range = doc.createRange();
+            const rects = [];
+            for (const [node, a, b] of pieces(block, start, end)) {
+                range.setStart(node, a);
+                range.setEnd(node, b);
+                for (const r of range.getClientRects()) {
+                    if (r.width > 0 && r.height > 0)
+                        rects.push(toScreen(r));
+                }
+            }
+            if (!rects.length) {
+                const element = block.segments.find(s => s.node.nodeType === 1);
+                if (element)
+                    rects.push(toScreen(element.node.getBoundingClientRect()));
+            }
+            return rects;
         }
-        return rects;
+        function clear() {
+            marked = null;
+            if (boxes)
+                boxes.draw([], false);
+        }
+        return {
+            // The blocks from `where` (null: the start; else a place's
+            // steps), the first cut at the sentence the place is in.
+            // `timing`, when given, is told the time gathering and placing took.
+            blocks(filter, where, timing) {
+                const began = performance.now();
+                const blocks = blocksFor(filter);
+                const gatheredAt = performance.now();
+                const list = blocksFrom(doc, blocks, where);
+                if (timing)
+                    Object.assign(timing, { gatherMs: gatheredAt - began, placesMs: performance.now() - gatheredAt });
+                return list;
+            },
+            // Draws the mark; answers where it shows, and the place of its
+            // start, or null when the block is not there.
+            mark(command) {
+                const block = blocksFor(command.filter)[command.index];
+                if (!block) {
+                    clear();
+                    return null;
+                }
+                const start = command.start + (command.cut || 0);
+                const end = start + command.length;
+                marked = { index: command.index, start: start, length: command.length };
+                const item = { id: 1, start: start, end: end, colour: colour(), pieces: pieces(block, start, end) };
+                layer().draw([item], false);
+                const rects = markRects(block, start, end);
+                const segment = segmentAt(block, start);
+                const from = segment.node.nodeType === 1 ? 0 : segment.from + start - segment.at;
+                return { rects: rects, inSight: inSight(rects), at: parts.stepsFor(segment.node, from) };
+            },
+            clear: clear,
+            // What is marked: the text under the mark and its boxes on the screen.
+            drawing() {
+                if (!marked || !gathered)
+                    return null;
+                const block = gathered.blocks[marked.index];
+                if (!block)
+                    return null;
+                const end = marked.start + marked.length;
+                const rects = markRects(block, marked.start, end);
+                return {
+                    text: pieces(block, marked.start, end).map(([node, a, b]) => node.data.slice(a, b)).join(''),
+                    index: marked.index,
+                    rects: rects.map(r => ({ x: r.left, y: r.top, w: r.width, h: r.height })),
+                    inSight: inSight(rects),
+                };
+            },
+            forget() {
+                gathered = null;
+                marked = null;
+                boxes = null;
+            },
+        };
     }
+    parts.speaker = speaker;
+
+    // The section's own text. The mark's colour follows the page's look.
     function markColour() {
         const m = /rgba?\(\s*(\d+)[,\s]+(\d+)[,\s]+(\d+)/.exec(getComputedStyle(document.documentElement).backgroundColor || '');
         const light = !m || 0.299 * m[1] + 0.587 * m[2] + 0.114 * m[3] >= 128;
         return light ? MARK_COLOUR : NIGHT_MARK_COLOUR;
     }
+    const section = speaker(document, r => parts.onScreen(r), markColour);
+    parts.speechMarkColour = MARK_COLOUR; // on a page of the book's own colours
+
     function inSight(rects) {
         const vp = parts.viewport();
         return rects.some(r => r.bottom > 0 && r.top < vp.h && r.right > 0 && r.left < vp.w);
     }
 
-    function mark(command) {
-        const blocks = blocksFor(command.filter);
-        const block = blocks[command.index];
-        if (!block) {
-            clear();
-            return;
-        }
-        const start = command.start + (command.cut || 0);
-        const end = start + command.length;
-        marked = { index: command.index, start: start, length: command.length };
-        const item = { id: 1, start: start, end: end, colour: markColour(), pieces: pieces(block, start, end) };
-        layer().draw([item], false);
-        if (command.follow) {
-            const rects = markRects(block, start, end);
-            if (!inSight(rects)) {
-                const segment = segmentAt(block, start);
-                const from = segment.node.nodeType === 1 ? 0 : segment.from + start - segment.at;
-                parts.report({ type: 'speechFollow', at: parts.stepsFor(segment.node, from) });
-            }
-        }
-    }
-    function clear() {
-        marked = null;
-        if (boxes)
-            boxes.draw([], false);
-    }
-
-    // What is marked (tests and tools): the text under the mark and its boxes on the screen.
-    parts.speechDrawing = () => {
-        if (!marked || !gathered)
-            return null;
-        const block = gathered.blocks[marked.index];
-        if (!block)
-            return null;
-        const end = marked.start + marked.length;
-        const rects = markRects(block, marked.start, end);
-        return {
-            text: pieces(block, marked.start, end).map(([node, a, b]) => node.data.slice(a, b)).join(''),
-            index: marked.index,
-            rects: rects.map(r => ({ x: r.left, y: r.top, w: r.width, h: r.height })),
-            inSight: inSight(rects),
-        };
-    };
+    // What is marked (tests and tools): the text under the mark and its
+    // boxes on the screen; fixed-layout pages tell their own.
+    parts.speechDrawing = () => (parts.fixedSpeechDrawing ? parts.fixedSpeechDrawing() : null) || section.drawing();
 
     parts.add({
         stop() {
-            gathered = null;
-            marked = null;
-            boxes = null;
+            section.forget();
         },
         command(command) {
             switch (command.type) {
             case 'speechBlocks': {
-                // The page's own time for the answer, for the tools that measure it.
-                const began = performance.now();
-                const blocks = blocksFor(command.filter);
-                const gathered = performance.now();
                 const where = command.from === 'start' ? null
                     : command.from === 'shown' ? (parts.shownSpan() || { start: null }).start
                     : command.from;
-                const list = blocksFrom(blocks, where);
-                parts.speechTiming = { gatherMs: gathered - began, placesMs: performance.now() - gathered };
+                // The page's own time for the answer, for the tools that measure it.
+                parts.speechTiming = {};
+                const list = section.blocks(command.filter, where, parts.speechTiming);
                 parts.report({ type: 'speechBlocks', request: command.request, blocks: list });
                 return true;
             }
-            case 'speechMark':
-                mark(command);
+            case 'speechMark': {
+                const drawn = section.mark(command);
+                if (drawn && command.follow && !drawn.inSight)
+                    parts.report({ type: 'speechFollow', at: drawn.at });
                 return true;
+            }
             case 'speechClear':
-                clear();
+                section.clear();
                 return true;
             }
             return false;
