@@ -1,6 +1,8 @@
 // A 20-megapixel photograph of a book shown in the figure viewer: from the
 // viewer asked for the figure to the image painted in its window (the
-// book's file read, decoded whole and drawn to fit). Goal: under 300 ms.
+// book's file read, decoded at the size shown and drawn to fit), and on to
+// its own pixels in (decoded whole after, for zooming in). Goal: shown
+// under 300 ms.
 #include "support/EpubWriter.h"
 
 #include "app/bookmodel/BookViewModel.h"
@@ -109,8 +111,8 @@ struct Viewer
     }
 };
 
-// The next figure asked for, until it is painted in the window.
-void showTwentyMegapixelFigure(benchmark::State &state)
+// The next figure asked for, each step until the viewer's `told` signal.
+void stepBetweenFigures(benchmark::State &state, void (FigureViewerViewController::*told)())
 {
     Viewer viewer;
     if (viewer.scroll()->imageSize() != QSizeF(5472, 3648)) {
@@ -118,7 +120,7 @@ void showTwentyMegapixelFigure(benchmark::State &state)
         return;
     }
     int shown = 0;
-    QObject::connect(&viewer.viewer, &FigureViewerViewController::imagePresented, [&] { ++shown; });
+    QObject::connect(&viewer.viewer, told, [&] { ++shown; });
     for (auto _ : state) {
         const int before = shown;
         if (viewer.viewer.figureIndex() == std::optional<int>(0))
@@ -129,7 +131,20 @@ void showTwentyMegapixelFigure(benchmark::State &state)
         viewer.window.repaint();
     }
 }
+
+// Until it is painted in the window.
+void showTwentyMegapixelFigure(benchmark::State &state)
+{
+    stepBetweenFigures(state, &FigureViewerViewController::imagePresented);
+}
 BENCHMARK(showTwentyMegapixelFigure)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// Until its own pixels are in the window.
+void showTwentyMegapixelFigureWhole(benchmark::State &state)
+{
+    stepBetweenFigures(state, &FigureViewerViewController::wholeImagePresented);
+}
+BENCHMARK(showTwentyMegapixelFigureWhole)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 // Its parts: the photograph decoded whole, and one paint of the view from
 // its full-size pixels, fitted.
@@ -140,6 +155,15 @@ void decodeTwentyMegapixels(benchmark::State &state)
         benchmark::DoNotOptimize(tessellor::bookimages::decodeWhole(bytes));
 }
 BENCHMARK(decodeTwentyMegapixels)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The photograph decoded at the size of a 1200 by 750 pane.
+void decodeTwentyMegapixelsForScreen(benchmark::State &state)
+{
+    const QByteArray bytes = photograph(3);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tessellor::bookimages::decodeForScreen(bytes, QSize(1200, 750)));
+}
+BENCHMARK(decodeTwentyMegapixelsForScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void paintTwentyMegapixels(benchmark::State &state)
 {

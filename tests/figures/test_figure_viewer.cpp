@@ -47,14 +47,14 @@ using namespace pagemoor;
 
 namespace {
 
-QByteArray png(int width, int height, const char *colour)
+QByteArray png(int width, int height, const char *colour, const char *format = "PNG")
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(QString::fromLatin1(colour)));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
 }
 
@@ -115,7 +115,8 @@ protected:
                                          QStringLiteral("Figure 1.2 Neap tides"), QStringLiteral("A flatter curve") };
         if (!secondImage.isEmpty()) {
             second.imageName = secondType == QLatin1String("image/svg+xml") ? QStringLiteral("f2.svg")
-                                                                             : QStringLiteral("f2.png");
+                : secondType == QLatin1String("image/jpeg")                   ? QStringLiteral("f2.jpg")
+                                                                              : QStringLiteral("f2.png");
             second.imageData = secondImage;
             second.imageMediaType = secondType;
         }
@@ -467,22 +468,39 @@ TEST_F(FigureViewerTest, ShowsTheBooksImageAtItsOwnSizeAndDrawingsAsDrawings)
         QString type;
         QSizeF size;
         bool svg;
+        bool smallerFirst; // shown first from a copy at the size of its pane
     };
     const QByteArray drawing("<svg xmlns='http://www.w3.org/2000/svg' width='120' height='80' viewBox='0 0 120 80'>"
                              "<rect x='10' y='10' width='100' height='60' fill='navy'/></svg>");
     const Case cases[] = {
-        { "a raster image larger than 4096", png(5200, 3000, "olive"), QStringLiteral("image/png"), QSizeF(5200, 3000), false },
-        { "a drawing", drawing, QStringLiteral("image/svg+xml"), QSizeF(120, 80), true },
+        { "a raster image larger than 4096", png(5200, 3000, "olive"), QStringLiteral("image/png"), QSizeF(5200, 3000),
+          false, false },
+        { "a photograph larger than its pane", png(3000, 2000, "maroon", "JPEG"), QStringLiteral("image/jpeg"),
+          QSizeF(3000, 2000), false, true },
+        { "a drawing", drawing, QStringLiteral("image/svg+xml"), QSizeF(120, 80), true, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         BookViewModel bookViewModel(makeBook(c.image, c.type));
         FigureViewerViewController::Population population = ofBook(bookViewModel);
         population.restoreFigureIndex = 1;
-        openViewer(population);
+        FigureViewerViewController *viewer = openViewer(population);
+        QSize first;
+        QObject::connect(viewer, &FigureViewerViewController::imagePresented, viewer,
+                         [&] { first = scroll()->rasterImage().size(); });
         ASSERT_TRUE(waitForImage(1));
         EXPECT_EQ(scroll()->imageSize(), c.size);
         EXPECT_EQ(scroll()->showsSvg(), c.svg);
+        // Its own pixels, at once or once decoded after the copy, at the magnification it had.
+        if (c.smallerFirst) {
+            EXPECT_LT(first.width(), c.size.width());
+            EXPECT_NEAR(double(first.width()) / first.height(), c.size.width() / c.size.height(), 0.01);
+        }
+        scroll()->setMagnification(2.0);
+        ASSERT_TRUE(testsupport::waitFor([&] { return scroll()->showsWhole(); }, 10000));
+        if (!c.svg)
+            EXPECT_EQ(QSizeF(scroll()->rasterImage().size()), c.size);
+        EXPECT_DOUBLE_EQ(magnification(), 2.0);
         if (c.svg) {
             scroll()->setMagnification(8.0);
             const auto items = scroll()->scene()->items();

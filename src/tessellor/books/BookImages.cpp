@@ -112,6 +112,28 @@ QImage decodeWhole(const QByteArray &bytes)
     return image;
 }
 
+ScreenImage decodeForScreen(const QByteArray &bytes, QSize shown)
+{
+    if (bytes.isEmpty() || shown.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const std::optional<QSize> whole = wholeSize(reader);
+    // Other decoders read the whole and scale it after: no quicker.
+    const QByteArray format = reader.format().toLower();
+    if (!whole || (format != "jpeg" && format != "jpg"))
+        return {};
+    if (whole->width() <= shown.width() && whole->height() <= shown.height())
+        return {};
+    reader.setScaledSize(whole->scaled(shown, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return { image, *whole };
+}
+
 QByteArray selfContainedSvg(const QByteArray &svg, const ImageLookup &readImage, QSize maxSize)
 {
     QXmlStreamReader reader(svg);

@@ -35,6 +35,19 @@ bool decodesWhole(const QByteArray &bytes);
 // The raster image at its own size; null when it does not decode within the budget.
 QImage decodeWhole(const QByteArray &bytes);
 
+// A first picture of a large photograph, quick to make: the image at about
+// the size it is shown (within `shown`, its proportions kept), decoded at
+// that size by a decoder that scales as it reads (JPEG's, to a half, a
+// quarter or an eighth of its pixels), with the size of the whole. Null when
+// the image decodes whole within `shown` already, is not such a photograph
+// or is over the budget: then the whole is decoded at once.
+struct ScreenImage
+{
+    QImage image;
+    QSize wholeSize;
+};
+ScreenImage decodeForScreen(const QByteArray &bytes, QSize shown);
+
 // The drawing rewritten so that it refers to nothing outside itself: an
 // image element's reference is replaced by the picture `readImage` gives for
 // it (as PNG data, within `maxSize`), and every other reference that is not

@@ -17,28 +17,39 @@ namespace pagemoor {
 
 namespace {
 
-// A raster figure, drawn from the exposed part of its full-size pixels (no
-// copy of them is made for the screen).
+// A raster figure of `size`, drawn from the exposed part of its pixels (no
+// copy of them is made for the screen): its own, or a smaller copy's.
 class RasterItem : public QGraphicsItem
 {
 public:
-    explicit RasterItem(QImage image) : m_image(std::move(image))
+    RasterItem(QImage image, QSizeF size) : m_image(std::move(image)), m_size(size)
     {
         setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     }
 
-    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), QSizeF(m_image.size())); }
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), m_size); }
+
+    void setImage(QImage image)
+    {
+        m_image = std::move(image);
+        update();
+    }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
     {
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF whole = boundingRect();
         const QRectF exposed = option->exposedRect.intersected(whole).toAlignedRect();
-        painter->drawImage(exposed, m_image, exposed);
+        const double across = m_image.width() / m_size.width();
+        const double down = m_image.height() / m_size.height();
+        painter->drawImage(exposed, m_image,
+                           QRectF(exposed.x() * across, exposed.y() * down, exposed.width() * across,
+                                  exposed.height() * down));
     }
 
 private:
     QImage m_image;
+    QSizeF m_size;
 };
 
 } // namespace
@@ -70,16 +81,24 @@ void FigureScrollView::clearImage()
     scene()->setSceneRect(QRectF());
 }
 
-void FigureScrollView::showRaster(const QImage &image)
+void FigureScrollView::showRaster(const QImage &image, QSize wholeSize)
 {
     clearImage();
     m_raster = image;
-    auto *item = new RasterItem(image);
+    auto *item = new RasterItem(image, QSizeF(wholeSize.isValid() ? wholeSize : image.size()));
     scene()->addItem(item);
     m_item = item;
     scene()->setSceneRect(item->boundingRect());
     m_magnification = 1.0;
     applyTransform(std::nullopt);
+}
+
+void FigureScrollView::showWhole(const QImage &image)
+{
+    if (!m_item || m_svg || image.isNull() || QSizeF(image.size()) != imageSize())
+        return;
+    m_raster = image;
+    static_cast<RasterItem *>(m_item)->setImage(image);
 }
 
 void FigureScrollView::showSvg(const QByteArray &svg)

@@ -17,7 +17,8 @@ namespace pagemoor {
 // the visible area (scaled up or down, centred); the magnification runs from
 // `minimumMagnification` to `maximumMagnification`. A raster image is shown
 // from its full-size pixels, a drawing stays a drawing at every
-// magnification. The vertical wheel zooms about the pointer and a pinch
+// magnification; a large photograph may show from a smaller copy until its
+// own pixels come. The vertical wheel zooms about the pointer and a pinch
 // zooms with the fingers; a wheel that goes sideways is left to the parent.
 class FigureScrollView : public QGraphicsView
 {
@@ -33,7 +34,12 @@ public:
     explicit FigureScrollView(QWidget *parent = nullptr);
     ~FigureScrollView() override;
 
-    void showRaster(const QImage &image);
+    // `image` may be a smaller copy of an image of `wholeSize`: it shows at
+    // that size until showWhole() brings the image's own pixels.
+    void showRaster(const QImage &image, QSize wholeSize = QSize());
+    // The image's own pixels in place of the copy shown, the magnification
+    // and the part in sight kept; nothing when `image` is not of the size shown.
+    void showWhole(const QImage &image);
     // `svg` refers to nothing outside itself.
     void showSvg(const QByteArray &svg);
     void clearImage();
@@ -42,8 +48,10 @@ public:
     bool showsSvg() const { return m_svg != nullptr; }
     // The image's own size (pixels, or the drawing's size).
     QSizeF imageSize() const;
-    // The raster image shown, null for a drawing.
+    // The raster image shown (the copy until the whole comes), null for a drawing.
     QImage rasterImage() const { return m_raster; }
+    // Its pixels are the image's own, or it is a drawing.
+    bool showsWhole() const { return m_item && (m_svg || QSizeF(m_raster.size()) == imageSize()); }
 
     double magnification() const { return m_magnification; }
     // Clamped to the limits; about the view's centre, or the point of the

@@ -445,22 +445,36 @@ QCoro::Task<> FigureViewerViewController::presentLoadedImage(std::shared_ptr<tes
         emit imagePresented();
         co_return;
     }
+    bool wholeToCome = false;
+    QFuture<QImage> whole;
     if (image->isSvg()) {
         scroll->showSvg(QNImageHandler::withoutExternalReferences(QString::fromUtf8(image->getSvgData())).toUtf8());
         if (!scroll->hasImage())
             scroll->showRaster(QNImageHandler::missingImage());
     } else {
-        // The full-size picture is decoded beside the GUI thread.
+        // The picture is decoded beside the GUI thread, whole and, for a
+        // large photograph, at the size it is shown: that shows first, its
+        // own pixels as they come (for zooming in).
         QPointer<FigureViewerViewController> self(this);
         const QByteArray bytes = image->getPNGData();
-        // A named future: a temporary awaited in place is destroyed twice by this compiler.
-        QFuture<QImage> decoding = QtConcurrent::run([bytes] { return tessellor::bookimages::decodeWhole(bytes); });
-        QImage decoded = co_await decoding;
+        const QSize room = roomForImage();
+        // Named futures: a temporary awaited in place is destroyed twice by this compiler.
+        whole = QtConcurrent::run([bytes] { return tessellor::bookimages::decodeWhole(bytes); });
+        QFuture<tessellor::bookimages::ScreenImage> decoding
+            = QtConcurrent::run([bytes, room] { return tessellor::bookimages::decodeForScreen(bytes, room); });
+        tessellor::bookimages::ScreenImage decoded = co_await decoding;
         if (!self || generation != m_loadGeneration)
             co_return;
-        if (decoded.isNull())
-            decoded = pane->imageHandler()->image(FigureImageRecord(image));
-        scroll->showRaster(decoded);
+        if (decoded.image.isNull() || whole.isFinished()) {
+            QImage wholeNow = co_await whole;
+            decoded = { wholeNow, QSize() };
+            if (!self || generation != m_loadGeneration)
+                co_return;
+        }
+        if (decoded.image.isNull())
+            decoded = { pane->imageHandler()->image(FigureImageRecord(image)), QSize() };
+        wholeToCome = decoded.wholeSize.isValid();
+        scroll->showRaster(decoded.image, decoded.wholeSize);
     }
     scroll->setMagnification(1.0);
     pane->updateZoomButtons();
@@ -480,6 +494,31 @@ QCoro::Task<> FigureViewerViewController::presentLoadedImage(std::shared_ptr<tes
                .arg(int(size.height()))
                .arg(image->isSvg() ? QStringLiteral(", drawing") : QString()));
     emit imagePresented();
+    if (!wholeToCome)
+        co_return;
+    QPointer<FigureViewerViewController> self(this);
+    const QImage pixels = co_await whole;
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    scroll->showWhole(pixels);
+    if (scroll->showsWhole()) {
+        PM_LOG(QStringLiteral("figure viewer has the whole of %1").arg(m_imagePath.value_or(QString())));
+        emit wholeImagePresented();
+    }
+}
+
+QSize FigureViewerViewController::roomForImage()
+{
+    // What the image can fill at magnification 1, in pixels: its pane, or
+    // the window (its pane may not be laid out yet), or half the screen, to
+    // which a window of its own is sized to the image.
+    FigureScrollView *scroll = figureViewVC()->figureScrollView();
+    QSize room = scroll->viewport()->size().expandedTo(scroll->window()->size());
+    if (QWidget *window = ownWindow ? ownWindow() : nullptr) {
+        if (QScreen *screen = window->screen())
+            room = room.expandedTo(screen->availableGeometry().size() / 2);
+    }
+    return (QSizeF(room) * scroll->devicePixelRatioF()).toSize();
 }
 
 void FigureViewerViewController::sizeWindowToImage()

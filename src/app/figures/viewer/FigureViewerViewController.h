@@ -123,6 +123,8 @@ signals:
     void windowTitleChanged(const QString &title);
     // An image was put in the pane (the figure index, or none, and its path).
     void imagePresented();
+    // A large photograph shown first at the size of its pane has its own pixels now.
+    void wholeImagePresented();
 
 protected:
     QWidget *loadView() override;
@@ -135,6 +137,8 @@ private:
     void updateWindowTitle(const QString &title);
     QCoro::Task<> presentLoadedImage(std::shared_ptr<tessellor::QNImageData> image, QString altText, quint64 generation);
     void sizeWindowToImage();
+    // The pixels the image fills at magnification 1, at most.
+    QSize roomForImage();
     std::optional<int> pendingRestorePathIndex() const;
     QString bodyOf(const FigureViewModel &figure) const;
     void refreshActions();
