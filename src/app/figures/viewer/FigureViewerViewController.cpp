@@ -248,6 +248,10 @@ void FigureViewerViewController::populate(const Population &population)
         m_pendingRestoreFigureIndex.reset();
         m_pendingRestoreFigurePath.reset();
         showImage(population.imageLocation, population.imagePath, population.altText);
+        // The book's figures may be in already (another viewer of the book
+        // loaded them): the image's place shows View in Book at once, and
+        // finds its figure, whether or not its file can be read.
+        updateDescriptionPane();
     }
     bindActions();
     const QString seen = userState().text(userState().hasSeenFigureViewerKey, QString()).value_or(QString());
