@@ -95,9 +95,12 @@ protected:
     }
     // Studies the deck from the workbook's list of decks, in a
     // book that came back with its workbook open: the workbook closed and
-    // opened again from the keyboard, to give it the keys.
-    ::testing::AssertionResult studyDeck(const RunningApplication &app)
+    // opened again from the keyboard, to give it the keys. The book's page
+    // shows first, as it takes the keyboard when it does.
+    ::testing::AssertionResult studyDeck(const RunningApplication &app, const QString &fqid)
     {
+        if (waitForNewPlace(app, fqid, QString()).isEmpty())
+            return ::testing::AssertionFailure() << "the book's page never showed\n" << app.log().toStdString();
         if (auto shown = logged(app, QStringLiteral("opening workbook panel")); !shown)
             return shown;
         const int closed = app.count(QStringLiteral("Trailing vc set to none"));
@@ -293,7 +296,7 @@ TEST_F(FlashcardsEndToEnd, CardsFromThePageAreEditedStudiedAndKeptThroughARestar
         // deck listed; studied from its row, it still knows which card is weak.
         RunningApplication app(home);
         ASSERT_TRUE(logged(app, QStringLiteral("flashcard decks: 1")));
-        ASSERT_TRUE(studyDeck(app));
+        ASSERT_TRUE(studyDeck(app, fqid));
         ASSERT_TRUE(logged(app, QStringLiteral("flashcard review: the study choice shows 2 cards, 1 weak")));
         screenshot(QStringLiteral("11-study-choice-dark"));
 
@@ -311,7 +314,7 @@ TEST_F(FlashcardsEndToEnd, CardsFromThePageAreEditedStudiedAndKeptThroughARestar
         // Every mark is there: every card known, the review studies them all without asking.
         RunningApplication app(home);
         ASSERT_TRUE(logged(app, QStringLiteral("flashcard decks: 1")));
-        ASSERT_TRUE(studyDeck(app));
+        ASSERT_TRUE(studyDeck(app, fqid));
         ASSERT_TRUE(logged(app, QStringLiteral("flashcard review: 2 cards to study (all)")));
         EXPECT_EQ(app.count(QStringLiteral("flashcard review: the study choice shows")), 0);
         ASSERT_TRUE(pressInReview(app, QStringLiteral("Show next card"),
