@@ -333,6 +333,49 @@ TEST_F(PanelTest, DecksAreRenamedAndDeletedAfterTheQuestionAndABlankNameOrCardIs
     ASSERT_TRUE(showsEmptyState());
 }
 
+TEST_F(PanelTest, TheKeyboardStaysOnItsDeckRowWhenTheDecksAreListedAgain)
+{
+    open();
+    addStoredDeck(QStringLiteral("Tides"), { QStringLiteral("ebb"), QStringLiteral("flow") });
+    const auto reefs = addStoredDeck(QStringLiteral("Reefs"), { QStringLiteral("coral") });
+    panel->flashcardDeckListViewModel()->loadDecks();
+    ASSERT_TRUE(showsDecks(2));
+    // The keyboard on the card count of the deck of two cards.
+    const int at = row<FlashcardDeckItemCellView>(deckTable(), 0)->addCardsButton()->accessibleName()
+                == QStringLiteral("2 cards") ? 0 : 1;
+    auto *tides = row<FlashcardDeckItemCellView>(deckTable(), at);
+    ASSERT_EQ(tides->addCardsButton()->accessibleName(), QStringLiteral("2 cards"));
+    // Tab walks the row's controls, the study button (shown while the
+    // keyboard is in the row) among them.
+    tides->editButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testsupport::waitFor([&] { return tides->editButton()->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), tides->playButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(testsupport::waitFor([&] { return tides->addCardsButton()->hasFocus(); }));
+    QStringList outside;
+    QObject::connect(qApp, &QApplication::focusChanged, deckTable(), [&](QWidget *, QWidget *now) {
+        if (now && now != deckTable() && !deckTable()->isAncestorOf(now))
+            outside.append(now->objectName());
+    });
+
+    // The other deck renamed elsewhere: the list, read again, makes its rows anew.
+    ASSERT_TRUE(await(world->flashcards->updateDeck(reefs.uuid, QStringLiteral("Lagoons"))));
+    const int configured = deckTable()->configuredCells();
+    panel->flashcardDeckListViewModel()->loadDecks();
+    ASSERT_TRUE(testsupport::waitFor([&] { return deckTable()->configuredCells() > configured; }));
+    auto *again = row<FlashcardDeckItemCellView>(deckTable(), at);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->addCardsButton()->accessibleName(), QStringLiteral("2 cards"));
+    EXPECT_EQ(QApplication::focusWidget(), again->addCardsButton());
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral(", ")).toStdString();
+    // Space opens the deck the keyboard is on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel->openedDeck && tab()->isShowingCards(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    EXPECT_EQ(panel->openedDeck->deck().title, QStringLiteral("Tides"));
+}
+
 TEST_F(PanelTest, AFigureOfTheBookIsPutOnASideFromThePicker)
 {
     open();

@@ -30,7 +30,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLayout>
+#include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 namespace pagemoor {
 
@@ -224,9 +227,19 @@ void WorkbookCoordinator::setupTabs()
     content->layout()->addWidget(m_tabbedViewController->view());
     // What has the keyboard in the panel, for the log of a session driven
     // by keys alone.
-    connect(qApp, &QApplication::focusChanged, this, [self](QWidget *, QWidget *now) {
-        if (!self || !now || !self->m_workbookViewController->view()->isAncestorOf(now))
+    // One line for each control that takes it (a control given the keyboard
+    // back, as its list is made anew, is no new line).
+    auto logged = std::make_shared<QPointer<QWidget>>();
+    connect(qApp, &QApplication::focusChanged, this, [self, logged](QWidget *, QWidget *now) {
+        if (!self || !now)
             return;
+        if (!self->m_workbookViewController->view()->isAncestorOf(now)) {
+            *logged = nullptr;
+            return;
+        }
+        if (*logged == now && QApplication::focusWidget() == now)
+            return;
+        *logged = now;
         QString name = now->accessibleName();
         if (name.isEmpty())
             if (auto *button = qobject_cast<QAbstractButton *>(now))

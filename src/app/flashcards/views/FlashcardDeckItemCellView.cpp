@@ -309,6 +309,11 @@ void FlashcardDeckItemCellView::showFocusImages(bool show)
 {
     if (isEditing())
         return;
+    // The keyboard going on to another control of the row keeps the looks:
+    // the study button it may go to stays shown to take it.
+    QWidget *focused = QApplication::focusWidget();
+    if (!show && focused && m_innerView->isAncestorOf(focused))
+        return;
     if (show) {
         const QColor blue = named("PaletteBrandPrimary");
         m_deleteButton->setIcon(icon("delete_blue", blue));

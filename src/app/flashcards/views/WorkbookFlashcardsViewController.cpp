@@ -14,6 +14,7 @@
 #include "app/views/progress/ProgressIndicatorViewController.h"
 #include "app/flashcards/views/FlashcardViewParts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -279,6 +280,10 @@ void WorkbookFlashcardsViewController::setContent(QWidget *content)
         m_contentView->show();
         return;
     }
+    // The keyboard in the content that goes waits on the tab, or the window
+    // would hand it on to whatever follows in its Tab order.
+    if (m_contentView->isAncestorOf(QApplication::focusWidget()))
+        m_theView->setFocus(Qt::OtherFocusReason);
     clear(m_contentView);
     if (content)
         pin(content, m_contentView);

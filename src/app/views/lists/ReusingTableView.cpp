@@ -85,6 +85,22 @@ BasicTableCellView *ReusingTableView::makeView(const QString &identifier)
 
 void ReusingTableView::setContentData(const QVariantList &items)
 {
+    // The keyboard on a row stays on that row across new rows, on the
+    // control at the same place of the row's chain (else on the list): it is
+    // let go while the rows are made, so that it never lands outside.
+    int focusedRow = -1;
+    int focusedItem = -1;
+    if (QWidget *focused = QApplication::focusWidget()) {
+        for (const auto &[row, cell] : m_shown) {
+            if (cell && (cell == focused || cell->isAncestorOf(focused))) {
+                focusedRow = row;
+                focusedItem = int(cell->itemsResponders().indexOf(focused));
+                break;
+            }
+        }
+    }
+    if (focusedRow >= 0)
+        QApplication::focusWidget()->clearFocus();
     clearSelectedStateRow();
     for (auto it = m_shown.begin(); it != m_shown.end();) {
         const int row = it->first;
@@ -98,6 +114,10 @@ void ReusingTableView::setContentData(const QVariantList &items)
     m_offsetsDirty = true;
     m_selectedRow = -1;
     layoutRows();
+    if (focusedRow >= 0 && focusedRow < numberOfRows())
+        refocus(focusedRow, focusedItem);
+    if (focusedRow >= 0 && !QApplication::focusWidget())
+        holdFocus();
     reportHeight();
     // Rows may still settle their height once laid out in the window.
     QTimer::singleShot(1000, this, [this] { reportHeight(); });
@@ -124,12 +144,38 @@ void ReusingTableView::release(int row)
         cell->setSelected(false);
         m_rowWithSelectedState.reset();
     }
-    const bool hadFocus = cell->isAncestorOf(QApplication::focusWidget()) || cell->hasFocus();
+    // The keyboard goes to the list before its row hides, or the window
+    // would hand it on to whatever follows the row in its Tab order.
+    if (cell->isAncestorOf(QApplication::focusWidget()) || cell->hasFocus())
+        holdFocus();
     cell->cancelPendingClick();
     cell->hide();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
     m_pool.insert(cell->property(reuseProperty).toString(), cell);
+}
+
+void ReusingTableView::holdFocus()
+{
+    m_holdingFocus = true;
+    setFocus(Qt::OtherFocusReason);
+    m_holdingFocus = false;
+}
+
+void ReusingTableView::refocus(int row, int item)
+{
+    BasicTableCellView *cell = rowView(row);
+    if (!cell)
+        return;
+    m_selectedRow = row;
+    cell->setSelected(true);
+    m_rowWithSelectedState = row;
+    const QList<QWidget *> items = cell->itemsResponders();
+    QWidget *control = item >= 0 && item < items.size() ? items.at(item) : nullptr;
+    if (control && control->isVisibleTo(cell) && control->isEnabled()) {
+        cell->setCurrentResponder(item);
+        control->setFocus(Qt::OtherFocusReason);
+    } else {
+        cell->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 int ReusingTableView::measure(BasicTableCellView *cell) const
@@ -427,7 +473,7 @@ void ReusingTableView::keyPressEvent(QKeyEvent *event)
 void ReusingTableView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    if (!m_acceptsFirst || numberOfRows() == 0)
+    if (m_holdingFocus || !m_acceptsFirst || numberOfRows() == 0)
         return;
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
         || event->reason() == Qt::OtherFocusReason)

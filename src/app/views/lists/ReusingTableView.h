@@ -58,7 +58,8 @@ public:
     ReusingTableViewDataSource *dataSource() const { return m_dataSource; }
 
     // New rows: every cell is handed back and the rows in sight configured
-    // anew; the selection is cleared and the new height reported.
+    // anew; the selection is cleared (but for a row with the keyboard, which
+    // keeps it on the same control) and the new height reported.
     void setContentData(const QVariantList &items);
     const QVariantList &contentData() const { return m_contentData; }
     int numberOfRows() const { return int(m_contentData.size()); }
@@ -125,6 +126,11 @@ private:
     BasicTableCellView *cellFor(int row);
     int measure(BasicTableCellView *cell) const;
     void reportHeight();
+    // Gives the list the keyboard without handing it on to a row.
+    void holdFocus();
+    // Gives a row's control (by its place in the row's chain) the keyboard
+    // again, or the row when it has no such control.
+    void refocus(int row, int item);
 
     ReusingTableViewDataSource *m_dataSource = nullptr;
     ResizedCallback m_onResized;
@@ -142,6 +148,7 @@ private:
     bool m_acceptsFirst = true;
     bool m_layingOut = false;
     bool m_layoutScheduled = false;
+    bool m_holdingFocus = false;
     int m_configured = 0;
 };
 
