@@ -168,6 +168,22 @@ TEST_F(ReviewTest, TheWeakCardsAreStudiedFlippedMarkedAndSummed)
     ASSERT_TRUE(testsupport::waitFor([&] { return review->summaryCounts() == std::tuple<int, int, int>(2, 1, 1); }))
         << std::get<0>(review->summaryCounts()) << " " << std::get<1>(review->summaryCounts()) << " "
         << std::get<2>(review->summaryCounts());
+    // Its figures follow the deck as read again: every card known elsewhere meanwhile.
+    auto *known = window->findChild<QLabel *>(QStringLiteral("reviewKnownCount"));
+    ASSERT_TRUE(known);
+    ASSERT_TRUE(testsupport::waitFor([&] { return known->text() == QStringLiteral("2"); }));
+    for (const auto &card : world->storedDeck(deck->deck().uuid).cards) {
+        world->flashcards->addProficiency(
+            card.uuid, 100, std::make_shared<tessellor::QNTaskCallbackForFlashcardProficiency>([](const auto &) {}));
+    }
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        const auto cards = world->storedDeck(deck->deck().uuid).cards;
+        return std::all_of(cards.begin(), cards.end(), [](const auto &card) {
+            return !card.proficiencies.isEmpty() && card.proficiencies.last().level == 100;
+        });
+    }));
+    deck->loadDeck();
+    ASSERT_TRUE(testsupport::waitFor([&] { return known->text() == QStringLiteral("4"); })) << known->text().toStdString();
     EXPECT_FALSE(review->xOfXLabel()->isVisible());
     ASSERT_TRUE(testsupport::waitFor([&] { return review->closeButton()->hasFocus(); }));
     screenshots(window.get(), QStringLiteral("review-summary"));

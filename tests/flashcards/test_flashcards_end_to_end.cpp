@@ -73,8 +73,15 @@ protected:
     {
         return tabIn(app, QStringLiteral("workbook focus: "), name, back, onward);
     }
+    // The review puts the keyboard on one of its controls a moment after a
+    // view of it shows: the keys wait until it has.
     ::testing::AssertionResult inReview(const RunningApplication &app, const QString &name, bool back = false)
     {
+        if (!testsupport::waitFor([&] {
+                return app.count(QStringLiteral("flashcard review: the keyboard moves in a moment"))
+                    == app.count(QStringLiteral("flashcard review: the keyboard moved"));
+            }, 40000))
+            return ::testing::AssertionFailure() << "the review's keyboard never settled\n" << app.log().toStdString();
         return tabIn(app, QStringLiteral("flashcard review focus: "), name, back);
     }
     ::testing::AssertionResult logged(const RunningApplication &app, const QString &line, int times = 1)

@@ -151,6 +151,29 @@ void FlashcardReviewViewController::later(int ms, std::function<void()> step)
     });
 }
 
+void FlashcardReviewViewController::placeKeyboardLater(std::function<void()> place)
+{
+    // The log tells a session driven by keys when the keyboard has settled.
+    PM_LOG(QStringLiteral("flashcard review: the keyboard moves in a moment"));
+    later(1000, [place = std::move(place)] {
+        place();
+        PM_LOG(QStringLiteral("flashcard review: the keyboard moved"));
+    });
+}
+
+void FlashcardReviewViewController::keepKeyboardFrom(std::initializer_list<QWidget *> hiding)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !m_theView)
+        return;
+    for (QWidget *view : hiding) {
+        if (view && (view == focused || view->isAncestorOf(focused))) {
+            m_theView->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 QWidget *FlashcardReviewViewController::loadView()
 {
     auto *root = new ReviewRootView;
@@ -680,14 +703,14 @@ void FlashcardReviewViewController::showStudyChoice(qint32 knownCount, qint32 ca
     };
     dress(m_reviewAllButton, tr("Study all cards (%1)").arg(cardCount), "flashcards_icon");
     dress(m_reviewWeakButton, tr("Study weak cards (%1)").arg(cardCount - knownCount), "sad");
-    PM_LOG(QStringLiteral("flashcard review: the study choice shows %1 cards, %2 weak").arg(cardCount).arg(cardCount - knownCount));
-    later(1000, [this] {
+    placeKeyboardLater([this] {
         if (m_reviewAllButton->isVisible()) {
             m_theView->window()->activateWindow();
             m_reviewAllButton->setFocus(Qt::OtherFocusReason);
         }
         AccessibilityAnnouncer::announce(tr("Study all or weak menu shown"));
     });
+    PM_LOG(QStringLiteral("flashcard review: the study choice shows %1 cards, %2 weak").arg(cardCount).arg(cardCount - knownCount));
 }
 
 void FlashcardReviewViewController::startReview(ReviewType type)
@@ -860,11 +883,7 @@ void FlashcardReviewViewController::showFace(bool front)
     m_flipButton->setToolTip(front ? tr("Show back of card") : tr("Show front of card"));
     m_flipButton->setAccessibleName(m_flipButton->toolTip());
     m_imageButton->setAccessibleName(figureText);
-    PM_LOG(QStringLiteral("flashcard review: card %1 of %2 shows its %3")
-               .arg(m_cardIndex + 1)
-               .arg(m_reviewCount)
-               .arg(front ? QStringLiteral("front") : QStringLiteral("back")));
-    later(1000, [this, front] {
+    placeKeyboardLater([this, front] {
         if (!m_card)
             return;
         if (m_theView->window())
@@ -875,6 +894,10 @@ void FlashcardReviewViewController::showFace(bool front)
             m_flashcardView->setFocus(Qt::OtherFocusReason);
         AccessibilityAnnouncer::announce(front ? tr("Front of card shown") : tr("Back of card shown"));
     });
+    PM_LOG(QStringLiteral("flashcard review: card %1 of %2 shows its %3")
+               .arg(m_cardIndex + 1)
+               .arg(m_reviewCount)
+               .arg(front ? QStringLiteral("front") : QStringLiteral("back")));
 }
 
 QCoro::Task<> FlashcardReviewViewController::loadFace(bool front, std::shared_ptr<FlashcardCardReviewViewModel> card)
@@ -1002,6 +1025,11 @@ void FlashcardReviewViewController::showMark(ProficiencyType kind)
 
 void FlashcardReviewViewController::showStudyChoiceViews(bool show)
 {
+    if (!show)
+        keepKeyboardFrom({ m_flashcardView, m_reviewAllButton, m_reviewWeakButton, m_reviewWeakOrAllView,
+                           m_bottomBarView, m_deckTitleLabel });
+    else
+        keepKeyboardFrom({ m_scrollView, m_imageButton, m_flipButton });
     for (QWidget *view : std::initializer_list<QWidget *> { m_flashcardView, m_reviewAllButton, m_reviewWeakButton,
                                                             m_reviewWeakOrAllView, m_bottomBarView, m_deckTitleLabel })
         view->setVisible(show);
@@ -1015,6 +1043,10 @@ void FlashcardReviewViewController::showStudyChoiceViews(bool show)
 
 void FlashcardReviewViewController::showCardViews(bool show)
 {
+    if (!show)
+        keepKeyboardFrom({ m_flashcardView, m_scrollView, m_imageButton, m_bottomBarView, m_deckTitleLabel,
+                           m_previousButton, m_nextButton, m_dontKnowButton, m_knowButton, m_flipButton,
+                           m_bottomShuffleButton, m_bottomRepeatButton });
     for (QWidget *view : std::initializer_list<QWidget *> { m_flashcardView, m_scrollView, m_imageButton,
                                                             m_bottomBarView, m_deckTitleLabel, m_previousButton,
                                                             m_nextButton, m_dontKnowButton, m_knowButton, m_flipButton,
@@ -1027,6 +1059,8 @@ void FlashcardReviewViewController::showCardViews(bool show)
 
 void FlashcardReviewViewController::showNoCards()
 {
+    keepKeyboardFrom({ m_flashcardView, m_scrollView, m_imageButton, m_previousButton, m_nextButton,
+                       m_dontKnowButton, m_knowButton, m_flipButton, m_bottomShuffleButton, m_bottomRepeatButton });
     for (QWidget *shown : std::initializer_list<QWidget *> { m_noCardsLabel, m_bottomBarView, m_deckTitleLabel })
         shown->show();
     for (QWidget *hidden : std::initializer_list<QWidget *> { m_flashcardView, m_scrollView, m_imageButton,
@@ -1040,6 +1074,11 @@ void FlashcardReviewViewController::showNoCards()
 
 void FlashcardReviewViewController::showRestartViews(bool show)
 {
+    if (!show)
+        keepKeyboardFrom({ m_flashcardView, m_bottomBarView, m_deckTitleLabel, m_restartView, m_repeatButton,
+                           m_shuffleButton, m_resetButton, m_doneButton, m_bottomShuffleButton, m_bottomRepeatButton });
+    else
+        keepKeyboardFrom({ m_scrollView, m_imageButton, m_flipButton });
     for (QWidget *view : std::initializer_list<QWidget *> { m_flashcardView, m_bottomBarView, m_deckTitleLabel,
                                                             m_restartView, m_repeatButton, m_shuffleButton,
                                                             m_resetButton, m_doneButton, m_bottomShuffleButton,
@@ -1051,14 +1090,14 @@ void FlashcardReviewViewController::showRestartViews(bool show)
         m_imageButton->hide();
         m_flipButton->hide();
         m_restartView->raise();
-        PM_LOG(QStringLiteral("flashcard review: the restart menu shows"));
-        later(1000, [this] {
+        placeKeyboardLater([this] {
             if (!m_doneButton->isVisible())
                 return;
             m_theView->window()->activateWindow();
             m_doneButton->setFocus(Qt::OtherFocusReason);
             AccessibilityAnnouncer::announce(tr("Summary menu shown"));
         });
+        PM_LOG(QStringLiteral("flashcard review: the restart menu shows"));
     }
 }
 
@@ -1139,6 +1178,8 @@ void FlashcardReviewViewController::fillSummaryCounts()
 
 void FlashcardReviewViewController::showSummary(bool show)
 {
+    if (!show)
+        keepKeyboardFrom({ m_summaryView, m_closeButton });
     for (QWidget *view : std::initializer_list<QWidget *> { m_summaryView, m_summaryTitle, m_summaryDescription,
                                                             m_dontKnowImage, m_unmarkedImage, m_knowImage,
                                                             m_dontKnowCount, m_unmarkedCount, m_knowCount, m_closeButton })
@@ -1150,10 +1191,12 @@ void FlashcardReviewViewController::showSummary(bool show)
         fillSummaryCounts();
         if (show) {
             QPointer<FlashcardReviewViewController> self(this);
-            connect(m_deck.get(), &FlashcardDeckViewModel::deckLoaded, this, [self] {
+            // One refill a load, however often the summary shows.
+            disconnect(m_summaryRefill);
+            m_summaryRefill = connect(m_deck.get(), &FlashcardDeckViewModel::deckLoaded, this, [self] {
                 if (self && self->m_summaryView->isVisible())
                     self->fillSummaryCounts();
-            }, Qt::UniqueConnection);
+            });
         }
     }
     if (show) {
@@ -1169,18 +1212,18 @@ void FlashcardReviewViewController::showSummary(bool show)
     if (show) {
         m_bottomBarView->show();
         const auto [known, dontKnow, unmarked] = summaryCounts();
-        PM_LOG(QStringLiteral("flashcard review: the summary shows %1 known, %2 not known, %3 unmarked")
-                   .arg(known)
-                   .arg(dontKnow)
-                   .arg(unmarked));
         m_timer.start(1000);
-        later(1000, [this] {
+        placeKeyboardLater([this] {
             if (!m_closeButton->isVisible())
                 return;
             m_theView->window()->activateWindow();
             m_closeButton->setFocus(Qt::OtherFocusReason);
             AccessibilityAnnouncer::announce(tr("Flashcard review summary shown"));
         });
+        PM_LOG(QStringLiteral("flashcard review: the summary shows %1 known, %2 not known, %3 unmarked")
+                   .arg(known)
+                   .arg(dontKnow)
+                   .arg(unmarked));
     }
 }
 

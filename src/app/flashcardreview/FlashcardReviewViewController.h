@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -127,6 +128,12 @@ private:
     // The sign of a figure that cannot be shown, in the present appearance.
     void showPlaceholder();
     void later(int ms, std::function<void()> step);
+    // A second later (as a view of the review shows), the keyboard goes
+    // where `place` puts it.
+    void placeKeyboardLater(std::function<void()> place);
+    // The keyboard on one of the views about to hide waits on the review
+    // itself, or the window would hand it on to whatever follows them.
+    void keepKeyboardFrom(std::initializer_list<QWidget *> hiding);
     QCoro::Task<> loadFace(bool front, std::shared_ptr<FlashcardCardReviewViewModel> card);
     QString fqid() const;
 
@@ -145,6 +152,7 @@ private:
     QImage m_cachedFrontImage;
     QImage m_cachedBackImage;
     QTimer m_timer;
+    QMetaObject::Connection m_summaryRefill;
     base::CancellableSet m_deckSubscriptions;
     base::CancellableSet m_reviewSubscriptions;
     base::CancellableSet m_subscriptions;
