@@ -44,11 +44,12 @@ inline bool spinUntil(const std::function<bool()> &done)
 
 // How long the GUI thread stays away from its event loop: stall_ms, the
 // longest absence (on a loaded machine it holds the machine's share too), and
-// busy_ms, the most processor time the thread used within one absence.
+// busy_ms, the most processor time the thread used within one absence. Its
+// timer ticks every `intervalMs`.
 class Stalls
 {
 public:
-    Stalls()
+    explicit Stalls(int intervalMs = 1)
     {
         m_since.start();
         m_busyAtTick = threadTime();
@@ -58,8 +59,10 @@ public:
             m_busy = std::max(m_busy, busy - m_busyAtTick);
             m_busyAtTick = busy;
         });
-        m_tick.start(1);
+        m_tick.start(intervalMs);
     }
+    qint64 stallMs() const { return m_stall; }
+    double busyMs() const { return double(m_busy) / 1e6; }
     void report(benchmark::State &state) const
     {
         state.counters["stall_ms"] = double(m_stall);

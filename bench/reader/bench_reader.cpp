@@ -32,6 +32,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/AppearanceService.h"
 #include "app/account/UserViewModel.h"
+#include "BenchSupport.h"
 #include "base/WebEngineEnvironment.h"
 #include "support/EpubWriter.h"
 #include "support/Waits.h"
@@ -796,39 +797,6 @@ QString writeHugeContentsBook(int entries, int pages)
     return file;
 }
 
-// How long the GUI thread stays away from its event loop, by a timer of 5 ms.
-class StallWatch
-{
-public:
-    StallWatch()
-    {
-        m_since.start();
-        m_busyAt = threadTime();
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_stall = std::max(m_stall, m_since.restart());
-            const qint64 busy = threadTime();
-            m_busy = std::max(m_busy, busy - m_busyAt);
-            m_busyAt = busy;
-        });
-        m_tick.start(5);
-    }
-    qint64 stallMs() const { return m_stall; }
-    double busyMs() const { return double(m_busy) / 1e6; }
-
-private:
-    static qint64 threadTime()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    }
-    QTimer m_tick;
-    QElapsedTimer m_since;
-    qint64 m_stall = 0;
-    qint64 m_busy = 0;
-    qint64 m_busyAt = 0;
-};
-
 // Arguments: entries, page labels. The book of 1,000 entries is the twin:
 // what the open costs without a large contents.
 void BM_HugeContentsOpens(benchmark::State &state)
@@ -849,7 +817,7 @@ void BM_HugeContentsOpens(benchmark::State &state)
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] { peak = std::max(peak, testsupport::residentBytesOf()); });
         sampler.start(20);
-        StallWatch watch;
+        benchsupport::Stalls watch(5);
         QElapsedTimer timer;
         timer.start();
         Reader one(writtenBook(QStringLiteral("index-%1").arg(bookNumber()), file), &user, window.tabs, &window.host);
