@@ -1,8 +1,10 @@
 // The book view's pieces that need no web engine: what it makes ahead, the
-// page's state as a report tells it, and fixed-layout pages.
+// page's state as a report tells it, fixed-layout pages, and what becomes of
+// a section that cannot be shown.
 #include "tessellor/bookview/epub/AheadPolicy.h"
 #include "tessellor/bookview/epub/FixedLayoutPages.h"
 #include "tessellor/bookview/epub/PageState.h"
+#include "tessellor/bookview/epub/SectionFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -228,4 +230,84 @@ TEST(FixedLayoutPages, OpensAndLaysOutAsFittedOrZoomed)
     EXPECT_TRUE(pages.takeScale(state));
     EXPECT_DOUBLE_EQ(pages.scale(), 0.5);
     EXPECT_DOUBLE_EQ(pages.fitScale(), 0.6);
+}
+
+namespace {
+
+using Failure = SectionFailures::Failure;
+using Kind = Failure::Kind;
+
+// A failure of the shown page, of the spare page, of the book's file at `path`.
+Failure ofShown(Kind kind, bool normalEnd = false)
+{
+    return { kind, false, normalEnd, QString() };
+}
+
+Failure ofSpare(Kind kind, bool normalEnd = false)
+{
+    return { kind, true, normalEnd, QString() };
+}
+
+Failure ofFile(Kind kind, const char *path)
+{
+    return { kind, false, false, QString::fromLatin1(path) };
+}
+
+} // namespace
+
+TEST(SectionFailures, TheSpareIsLetGoAndTheSectionShownFailsOnlyWhileItLoadsOrWithItsFileWhileAwaited)
+{
+    using Outcome = SectionFailures::Outcome;
+    // Section 2 (text.xhtml) loading, its script not answered yet; shown and at rest; its failure shown;
+    // fixed-layout pages loading; nothing yet.
+    const SectionFailures::Shown loading { 2, "text.xhtml", true, false, false, false };
+    const SectionFailures::Shown shown { 2, "text.xhtml", false, false, true, false };
+    const SectionFailures::Shown failed { 2, "text.xhtml", false, false, false, true };
+    const SectionFailures::Shown pages { 5, "p1.xhtml", true, true, false, false };
+    const SectionFailures::Shown none {};
+    const struct
+    {
+        const char *what;
+        Failure failure;
+        SectionFailures::Shown shown;
+        Outcome now;
+        Outcome later; // decided again, for one told later (none else)
+    } cases[] = {
+        { "the spare page's renderer ends", ofSpare(Kind::rendererEnded), loading, Outcome::letGoAhead, {} },
+        { "...as asked too", ofSpare(Kind::rendererEnded, true), shown, Outcome::letGoAhead, {} },
+        { "the spare page's load fails", ofSpare(Kind::loadFailed), shown, Outcome::letGoAhead, {} },
+        { "the renderer ends as the section loads", ofShown(Kind::rendererEnded), loading, Outcome::failLoad, {} },
+        { "...with the section shown: it loads, and fails", ofShown(Kind::rendererEnded), shown, Outcome::failShown,
+          {} },
+        { "...with its failure shown: told already", ofShown(Kind::rendererEnded), failed, Outcome::none, {} },
+        { "...as asked", ofShown(Kind::rendererEnded, true), loading, Outcome::none, {} },
+        { "...before any section", ofShown(Kind::rendererEnded), none, Outcome::none, {} },
+        { "the load fails", ofShown(Kind::loadFailed), loading, Outcome::failLoad, {} },
+        { "...once shown", ofShown(Kind::loadFailed), shown, Outcome::none, {} },
+        { "...of fixed-layout pages: theirs", ofShown(Kind::loadFailed), pages, Outcome::none, {} },
+        { "no well-formed document", ofShown(Kind::notWellFormed), loading, Outcome::failLoad, {} },
+        { "...once shown", ofShown(Kind::notWellFormed), shown, Outcome::none, {} },
+        { "the file too large", ofFile(Kind::fileTooLarge, "text.xhtml"), loading, Outcome::tellLater,
+          Outcome::failLoad },
+        { "...of another section", ofFile(Kind::fileTooLarge, "other.xhtml"), loading, Outcome::tellLater,
+          Outcome::none },
+        { "...once shown", ofFile(Kind::fileTooLarge, "text.xhtml"), shown, Outcome::tellLater, Outcome::none },
+        { "...of a fixed-layout page", ofFile(Kind::fileTooLarge, "p1.xhtml"), pages, Outcome::tellLater,
+          Outcome::none },
+        { "the file missing", ofFile(Kind::fileMissing, "text.xhtml"), loading, Outcome::tellLater,
+          Outcome::failLoad },
+        { "...another file (a picture, a page of the spread)", ofFile(Kind::fileMissing, "other.xhtml"), loading,
+          Outcome::fixedPages, {} },
+        { "...once the script answered", ofFile(Kind::fileMissing, "text.xhtml"), shown, Outcome::fixedPages, {} },
+        { "...of a fixed-layout page", ofFile(Kind::fileMissing, "p1.xhtml"), pages, Outcome::fixedPages, {} },
+        { "...with nothing shown yet", ofFile(Kind::fileMissing, "text.xhtml"), none, Outcome::fixedPages, {} },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(SectionFailures::decide(c.failure, c.shown), c.now) << c.what;
+        if (c.now == Outcome::tellLater) {
+            EXPECT_EQ(SectionFailures::decide(c.failure, c.shown, true), c.later) << c.what << ", decided later";
+        }
+    }
+    // Told later, the file missing fails the load only while it is still awaited.
+    EXPECT_EQ(SectionFailures::decide(ofFile(Kind::fileMissing, "text.xhtml"), shown, true), Outcome::none);
 }

@@ -9,7 +9,7 @@
 #include "tessellor/bookview/epub/EpubSpeechTextSource.h"
 #include "tessellor/bookview/epub/PageProtocol.h"
 #include "tessellor/bookview/epub/PageTiming.h"
-#include "tessellor/bookview/epub/SectionAhead.h"
+#include "tessellor/bookview/epub/SectionFailures.h"
 #include "tessellor/bookview/epub/SectionLoad.h"
 #include "tessellor/bookview/epub/SectionPage.h"
 #include "tessellor/bookview/epub/SectionPlaces.h"
@@ -31,17 +31,6 @@ static void initBookViewResources()
 }
 
 namespace tessellor {
-
-namespace {
-
-// A layout a turn moves through a page (or a screen) at a time, in which a
-// section can be made ahead and raised.
-bool turnsByPage(EpubBookViewController::Layout shape)
-{
-    return shape == EpubBookViewController::Layout::paginated || shape == EpubBookViewController::Layout::scrolled;
-}
-
-} // namespace
 
 EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSource> book, QWidget *parent)
     : ViewerBookViewController(book, nullptr), m_locator(book), m_spine(book->spine())
@@ -74,20 +63,20 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     m_profile->setUrlRequestInterceptor(m_interceptor);
 
     m_shown = makePage(page);
-    m_ahead = new SectionAhead(*this, this);
-    // The highlights a page made ahead drew are told once it shows.
-    m_ahead->holdReportsOf(QString::fromLatin1(pagereport::drawn));
     m_annotationLayer = new EpubAnnotationLayer(*this);
     m_annotationLayer->setPage(m_shown);
     m_speech = std::make_shared<EpubSpeechTextSource>(*this);
     m_speech->setPage(m_shown);
-    connect(m_annotationLayer, &EpubAnnotationLayer::highlightsChanged, this, &EpubBookViewController::dropAhead);
     m_gestures = new PageGestures(*this, *this);
     m_gestures->setPage(m_shown);
     container->installEventFilter(this);
     m_load = new SectionLoad(*this, container);
+    m_raise = new AheadRaise(*this, m_spine, m_reading, *m_fixedView, *m_load, *this);
+    // The highlights a page made ahead drew are told once it shows.
+    m_raise->ahead().holdReportsOf(QString::fromLatin1(pagereport::drawn));
     connect(m_load, &SectionLoad::placeholderShown, this, &ViewerBookViewController::placeholderShown);
-    connect(m_load, &SectionLoad::uncovered, m_ahead, &SectionAhead::releaseSoon);
+    connect(m_load, &SectionLoad::uncovered, &m_raise->ahead(), &SectionAhead::releaseSoon);
+    connect(m_annotationLayer, &EpubAnnotationLayer::highlightsChanged, this, &EpubBookViewController::dropAhead);
     connect(m_load, &SectionLoad::longLoad, this,
             [this] { notify([&](QNBookReaderDelegate &d) { d.onLongPageLoad(sectionStart(m_section)); }); });
 
@@ -97,38 +86,10 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
         if (m_start && !isLoading())
             notify([&](QNBookReaderDelegate &d) { d.didScroll(m_start); });
     });
-    // A section too large to show says so in its place; the rest of the book reads.
-    connect(m_handler, &BookSchemeHandler::fileTooLarge, this, [this](const QString &path, qint64 size) {
-        QTimer::singleShot(0, this, [this, path, size] {
-            if (showingFixed() || !isLoading() || m_section < 0 || m_spine[m_section].path != path)
-                return;
-            const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
-            onLoadFailed(tr("This section is too large to show: its file is %1 MB, and sections of up to %2 MB are "
-                            "shown.").arg(megabytes(size), megabytes(BookSchemeHandler::maxShownSection())),
-                         true);
-        });
-    });
-    connect(m_handler, &BookSchemeHandler::fileMissing, this, [this](const QString &path) {
-        // A section whose file the book lacks fails as its file is asked for.
-        // The web engine's report of the failed load does not always come: a
-        // page whose renderer had only just started (the spare page) may
-        // still be loading its empty document as the section is asked for,
-        // and then tells of that load's end and nothing of the section's.
-        // (Left to the next turn of the event loop: the request is still
-        // being answered here.)
-        const auto sectionAwaited = [this, path] {
-            return !showingFixed() && isLoading() && !m_shown->isReady() && m_section >= 0
-                && m_spine[m_section].path == path;
-        };
-        if (sectionAwaited()) {
-            QTimer::singleShot(0, this, [this, sectionAwaited] {
-                if (sectionAwaited())
-                    onLoadFailed(tr("The book lacks this section's file."));
-            });
-            return;
-        }
-        m_fixedView->fileMissing(path);
-    });
+    // A section that cannot be shown says so in its place; the rest of the book reads.
+    m_failures = new SectionFailures(*this, m_spine, *m_load, m_raise->ahead(), *m_fixedView, this);
+    m_failures->watch(m_shown);
+    m_failures->watch(m_handler);
     m_reading.controls.setChangedHandler([this] { relayout(); });
     m_appearance.setChangedHandler([this] { relayout(); });
 }
@@ -140,46 +101,11 @@ SectionPage *EpubBookViewController::makePage(BookPage *bookPage)
         if (page == m_shown)
             onReport(event);
         else
-            m_ahead->onReport(event);
+            m_raise->ahead().onReport(event);
     });
     connect(page->page(), &BookPage::linkRequested, this, [this, page](const QUrl &url) {
         if (page == m_shown)
             onLink(url);
-    });
-    // A section can be too much for the page's renderer (markup nested
-    // thousands deep): the engine starts a new one for the next load, and
-    // this section says it cannot be shown. A section made ahead that its
-    // renderer could not show is let go: the turn loads it, and says so if
-    // it fails.
-    connect(page->page(), &QWebEnginePage::renderProcessTerminated, this,
-            [this, page](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
-                if (page != m_shown) {
-                    if (m_ahead->held() >= 0)
-                        TESSELLOR_STAGE << "the renderer of section " << m_ahead->held() << " made ahead ended";
-                    m_ahead->fail();
-                    return;
-                }
-                if (status == QWebEnginePage::NormalTerminationStatus || m_section < 0)
-                    return;
-                if (!isLoading() && m_load->cover().isFailureShown())
-                    return; // the failed load told of it already
-                qCWarning(lcEpubView) << "the page's renderer ended in section" << m_section << status << code;
-                if (!isLoading())
-                    beginLoading();
-                onLoadFailed(tr("The page's renderer stopped while showing this section."));
-            });
-    connect(page->page(), &BookPage::navigationRefused, this, [this, page](bool mainFrame) {
-        if (page == m_shown && isLoading())
-            m_fixedView->navigationRefused(mainFrame);
-    });
-    // A section made ahead that could not be loaded is let go too.
-    connect(page, &SectionPage::loadFailed, this, [this, page](const QString &error) {
-        if (page != m_shown) {
-            if (m_ahead->held() >= 0)
-                m_ahead->fail();
-        } else if (m_section >= 0 && !showingFixed()) {
-            onLoadFailed(error.isEmpty() ? tr("The section could not be loaded.") : error);
-        }
     });
     connect(&page->frame(), &FrameWatch::due, this, [this, page] {
         if (page == m_shown)
@@ -196,7 +122,7 @@ EpubBookViewController::~EpubBookViewController()
         view()->removeEventFilter(this);
     // The pages must go before their profile.
     delete std::exchange(m_shown, nullptr);
-    delete m_ahead->page();
+    delete m_raise->ahead().page();
 }
 
 QWebEngineView *EpubBookViewController::webView() const
@@ -349,26 +275,25 @@ QVariantMap EpubBookViewController::shownOpening() const
 
 void EpubBookViewController::beginLoading()
 {
-    m_annotationLayer->sectionLeaving();
-    m_speech->sectionLeaving();
+    leaveSection();
     m_load->begin(*m_shown, showingFixed());
 }
 
-void EpubBookViewController::onLoadFailed(const QString &error, bool inPlace)
+void EpubBookViewController::leaveSection()
 {
-    if (!isLoading())
-        return;
-    qCInfo(lcEpubView) << "section failed to load:" << m_section << error;
-    m_shown->setReady(false);
-    PageState &shape = m_shown->state();
-    shape.atStart = shape.atEnd = shape.shorter = true;
+    m_annotationLayer->sectionLeaving();
+    m_speech->sectionLeaving();
+}
+
+BookViewLocation EpubBookViewController::placeFailed()
+{
     m_start = sectionStart(m_section);
     m_end.reset();
-    // An empty page in its place; the rest of the book stays readable.
-    m_shown->load(QUrl(QStringLiteral("about:blank")));
-    const BookViewLocation where = *m_start;
-    m_load->finish(*m_shown);
-    m_load->cover().showFailure(inPlace ? error : QString());
+    return *m_start;
+}
+
+void EpubBookViewController::tellFailed(const BookViewLocation &where, const QString &error)
+{
     notify([&](QNBookReaderDelegate &d) {
         d.onPageLoadFailed(where, error);
         d.didNavigate(where);
@@ -387,8 +312,10 @@ void EpubBookViewController::show(const BookViewLocation &asked)
     // the same place under its first: the file is one section.
     const BookViewLocation location = m_locator.atFirstReference(asked);
     showIfAwaitingFrame();
-    if (swapInEndAhead(location))
+    if (m_raise->ahead().raisesOnJump(location)) {
+        m_raise->raise(location);
         return;
+    }
     dropAhead();
     const auto &cfi = location.cfi();
     if (!cfi || cfi->spineIndex() < 0 || cfi->spineIndex() >= m_spine.size()) {
@@ -435,8 +362,11 @@ void EpubBookViewController::nextPage()
     showIfAwaitingFrame();
     if (isLoading())
         return; // the load under way reports where the reader lands
-    if (swapInAhead())
+    if (m_raise->ahead().raisesOnTurn()) {
+        userMoved(true);
+        m_raise->raise(std::nullopt);
         return;
+    }
     if (m_shown->isReady() && !showingFixed())
         sendMove({ { "type", pagecommand::turn }, { "delta", 1 } });
     else
@@ -650,8 +580,8 @@ void EpubBookViewController::refreshPlaceholder()
     }
     m_load->cover().setLook(colour, image);
     m_shown->page()->setBackgroundColor(colour);
-    if (m_ahead->page())
-        m_ahead->page()->page()->setBackgroundColor(colour);
+    if (SectionPage *spare = m_raise->ahead().page())
+        spare->page()->setBackgroundColor(colour);
 }
 
 bool EpubBookViewController::eventFilter(QObject *watched, QEvent *event)
@@ -727,7 +657,7 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
     if (m_section < 0 || BookScheme::containerPath(QUrl(event.value("url").toString())) != m_spine[m_section].path)
         return; // a report of a page already left
     if (event.value("failed").toBool()) {
-        onLoadFailed(tr("The section is not a well-formed document."));
+        m_failures->notWellFormed();
         return;
     }
     m_shown->setReady(true);
@@ -802,12 +732,7 @@ void EpubBookViewController::announceState(const PageState &state)
 
 bool EpubBookViewController::awaitFrame(const PageState &state)
 {
-    return m_load->awaitFrame(*m_shown, state, !showingFixed() && m_shown->isOnScreen(), pageGround());
-}
-
-QColor EpubBookViewController::pageGround() const
-{
-    return QColor(QLatin1String(QNBookContentControls::pageColor(m_reading.controls.getMode())));
+    return m_load->awaitFrame(*m_shown, state, !showingFixed() && m_shown->isOnScreen(), m_reading.pageGround());
 }
 
 void EpubBookViewController::showIfAwaitingFrame()
@@ -842,7 +767,7 @@ void EpubBookViewController::tellState(const PageState &state, bool wasLoading)
         if (state.reason == QLatin1String("turn") || state.reason == QLatin1String("navigate"))
             m_annotationLayer->moved();
         TESSELLOR_STAGE << "place reported: " << state.reason
-                        << (m_ahead->next() >= 0 ? " (the next section to be made ahead)" : "");
+                        << (m_raise->ahead().next() >= 0 ? " (the next section to be made ahead)" : "");
         notify([&](QNBookReaderDelegate &d) {
             d.didNavigate(here);
             const bool facing = showingFixed() ? fixed().spreads().unit(m_unit).isSpread() : state.columns == 2;
@@ -857,7 +782,7 @@ void EpubBookViewController::tellState(const PageState &state, bool wasLoading)
         if (m_load->firstShown())
             QTimer::singleShot(spareEngineDelayMs, qApp, [] { BookViewEngine::prepare(); });
     }
-    m_ahead->review();
+    m_raise->ahead().review();
     emit stateReported();
 }
 
@@ -874,87 +799,13 @@ void EpubBookViewController::prepareNextSection()
     });
 }
 
-// ---- the page made ahead ----
-
-void EpubBookViewController::setNextSectionAhead(bool ahead)
-{
-    m_ahead->setWanted(ahead);
-}
-
-void EpubBookViewController::setEndTarget(const std::optional<BookViewLocation> &target)
-{
-    m_ahead->setEndTarget(target);
-}
-
-bool EpubBookViewController::isNextSectionAhead() const
-{
-    return m_ahead->isLaidOut() && !m_ahead->holdsEnd();
-}
-
-bool EpubBookViewController::isNextSectionFramed() const
-{
-    return isNextSectionAhead() && m_ahead->isFramed();
-}
-
-bool EpubBookViewController::isEndToBeMadeAhead() const
-{
-    return m_ahead->end() >= 0;
-}
-
-bool EpubBookViewController::isEndAhead() const
-{
-    return m_ahead->isLaidOut() && m_ahead->holdsEnd();
-}
-
-bool EpubBookViewController::isEndFramed() const
-{
-    return isEndAhead() && m_ahead->isFramed();
-}
-
-AheadPolicy::Shown EpubBookViewController::aheadShown() const
-{
-    const bool settled = !isLoading() && m_shown->isReady() && !showingFixed() && !m_load->cover().isFailureShown()
-        && m_shown->reportedSequence() >= m_shown->awaitedSequence();
-    return { m_section, settled, turnsByPage(layout()), shape().atEnd };
-}
-
-AheadPolicy::Next EpubBookViewController::aheadNext() const
-{
-    const int next = fixed().spreads().nextReadable(m_unit, 1);
-    if (next < 0 || fixed().spreads().unit(next).fixed)
-        return {};
-    const int section = fixed().spreads().unit(next).first();
-    return { section, turnsByPage(layoutOf(section)) };
-}
-
-AheadPolicy::End EpubBookViewController::aheadEnd(const BookViewLocation &target) const
-{
-    const auto &cfi = target.cfi();
-    if (!cfi || cfi->spineIndex() < 0 || cfi->spineIndex() >= m_spine.size())
-        return {};
-    const BookSpineItem &item = m_spine[cfi->spineIndex()];
-    return { cfi->spineIndex(), item.fixedLayout, item.mathml, layoutOf(cfi->spineIndex()) == layout(), false };
-}
+// ---- the page made ahead: the AheadRaise's ----
 
 SectionPage *EpubBookViewController::makeSparePage()
 {
-    return makePage(new BookPage(m_profile));
-}
-
-bool EpubBookViewController::isResizing() const
-{
-    return isAnimatingResize();
-}
-
-std::optional<BookViewLocation> EpubBookViewController::placeIn(int section, const QVariantMap &steps) const
-{
-    return locationOf(steps, section);
-}
-
-bool EpubBookViewController::canLayOutAhead() const
-{
-    const QWidget *top = view()->window();
-    return view()->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() && !isAnimatingResize();
+    SectionPage *page = makePage(new BookPage(m_profile));
+    m_failures->watch(page);
+    return page;
 }
 
 void EpubBookViewController::openAhead(SectionPage *page, int section, const QVariantMap &target, bool endsPlace)
@@ -967,48 +818,10 @@ void EpubBookViewController::openAhead(SectionPage *page, int section, const QVa
     page->load(url);
 }
 
-QString EpubBookViewController::sectionPath(int section) const
+void EpubBookViewController::showRaised(SectionPage *page, int section, bool framed,
+                                        const std::optional<BookViewLocation> &jumpedTo)
 {
-    return m_spine[section].path;
-}
-
-void EpubBookViewController::dropAhead()
-{
-    m_ahead->drop();
-}
-
-bool EpubBookViewController::swapInAhead()
-{
-    if (!m_ahead->raisesOnTurn())
-        return false;
-    userMoved(true);
-    raiseAhead(std::nullopt);
-    return true;
-}
-
-bool EpubBookViewController::swapInEndAhead(const BookViewLocation &location)
-{
-    if (!m_ahead->raisesOnJump(location))
-        return false;
-    raiseAhead(location);
-    return true;
-}
-
-void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &jumpedTo)
-{
-    const int section = m_ahead->held();
-    const bool framed = m_ahead->isFramed();
-    TESSELLOR_STAGE << "section " << section << " made ahead: swapped in"
-                    << (framed ? "" : ", its frame still to come");
-    m_shown->frame().stop();
-    m_annotationLayer->sectionLeaving();
-    m_speech->sectionLeaving();
-    m_load->beginRaised(*m_ahead->page());
-    // The page made ahead and the page shown swap: the one shown goes under
-    // and waits, hidden, for the next section made ahead.
-    const SectionAhead::Raised raised = m_ahead->raise(m_shown);
-    m_shown = raised.page;
-    m_load->coverUntilShown(raised.covering);
+    m_shown = page;
     m_annotationLayer->setPage(m_shown);
     m_gestures->setPage(m_shown);
     m_speech->setPage(m_shown);

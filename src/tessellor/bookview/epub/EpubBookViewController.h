@@ -2,12 +2,12 @@
 
 #include "tessellor/bookview/BookLocator.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
-#include "tessellor/bookview/epub/AheadPolicy.h"
+#include "tessellor/bookview/epub/AheadRaise.h"
 #include "tessellor/bookview/epub/FixedPagesView.h"
 #include "tessellor/bookview/epub/PageGestures.h"
 #include "tessellor/bookview/epub/PageState.h"
 #include "tessellor/bookview/epub/ReadingLayout.h"
-#include "tessellor/bookview/epub/SectionAhead.h"
+#include "tessellor/bookview/epub/SectionFailures.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -33,15 +33,17 @@ class SectionPage;
 // as a spread.
 //
 // It holds two pages (SectionPage): the one shown and a spare one under it,
-// in which the next section (or End's place) is made ahead as AheadPolicy
-// says; the turn that raises it swaps the two. What covers the page while it
-// has nothing to show, and the wait for the view to hold the engine's frame
-// of a section laid out, are the SectionLoad's; fixed-layout pages are the
-// FixedPagesView's, in the shown page's pages document. What the
-// reader does on the page is the PageGestures', the reader's marks the
+// in which the next section (or End's place) is made ahead (SectionAhead, as
+// AheadPolicy says); the turn that raises it swaps the two (AheadRaise). What
+// covers the page while it has nothing to show, and the wait for the view to
+// hold the engine's frame of a section laid out, are the SectionLoad's; a
+// section that cannot be shown the SectionFailures'; fixed-layout pages are
+// the FixedPagesView's, in the shown page's pages document. What the reader
+// does on the page is the PageGestures', the reader's marks the
 // EpubAnnotationLayer's, each handed the shown page.
 class EpubBookViewController : public ViewerBookViewController,
-                               private SectionAhead::Host,
+                               private AheadRaise::Host,
+                               private SectionFailures::Host,
                                private PageGestures::Host,
                                private FixedPagesView::Host
 {
@@ -163,22 +165,25 @@ public:
     // shown one while the reader is on a section's last page, to be raised
     // on the turn, and End's place elsewhere (on unless turned off: tests
     // and benchmarks compare).
-    void setNextSectionAhead(bool ahead);
+    void setNextSectionAhead(bool ahead) { m_raise->ahead().setWanted(ahead); }
     // The next section is laid out ahead and the turn would raise it.
-    bool isNextSectionAhead() const;
+    bool isNextSectionAhead() const { return m_raise->isNextLaidOut(); }
     // And its view holds its frame: the turn shows it as it is, at once.
-    bool isNextSectionFramed() const;
+    bool isNextSectionFramed() const { return m_raise->isNextFramed(); }
     // While no next section is wanted ahead (the shown page is not its
     // section's last), End's place is made ahead in the same page, when it
     // lies in another section of formulas shown the same way; the jump to it
     // raises it.
-    void setEndTarget(const std::optional<BookViewLocation> &target) override;
+    void setEndTarget(const std::optional<BookViewLocation> &target) override
+    {
+        m_raise->ahead().setEndTarget(target);
+    }
     // From the page shown now, End's place is one to make ahead.
-    bool isEndToBeMadeAhead() const;
+    bool isEndToBeMadeAhead() const { return m_raise->ahead().end() >= 0; }
     // End's place is laid out ahead and the jump to it would raise it; and
     // its view holds its frame.
-    bool isEndAhead() const;
-    bool isEndFramed() const;
+    bool isEndAhead() const { return m_raise->isEndLaidOut(); }
+    bool isEndFramed() const { return m_raise->isEndFramed(); }
     // The place shown, and the first place after the page, as a location in
     // the section shown or in `section` (a page of a spread).
     std::optional<BookViewLocation> locationOf(const QVariantMap &steps, int section = -1) const;
@@ -207,9 +212,12 @@ private:
     void loadSection(int index, const QVariantMap &target, bool settles = false);
     // What every load does first: the delegate hears of it, and the
     // placeholder shows, at once or after a short while.
-    void beginLoading();
-    // With `inPlace`, the page's place tells the error too.
-    void onLoadFailed(const QString &error, bool inPlace = false);
+    void beginLoading() override;
+    void leaveSection() override;
+    // A section that failed (SectionFailures' host).
+    int shownSection() const override { return m_section; }
+    BookViewLocation placeFailed() override;
+    void tellFailed(const BookViewLocation &where, const QString &error) override;
     void prepareNextSection();
     // The opening of the section shown at the place asked for.
     QVariantMap shownOpening() const;
@@ -243,25 +251,15 @@ private:
     bool scrollsOnPast(int delta) const override;
     void scrollOnPast(int delta) override;
 
-    // The page made ahead (SectionAhead's host).
-    AheadPolicy::Shown aheadShown() const override;
-    AheadPolicy::Next aheadNext() const override;
-    AheadPolicy::End aheadEnd(const BookViewLocation &target) const override;
+    // The page made ahead (AheadRaise's host).
     SectionPage *makeSparePage() override;
-    bool canLayOutAhead() const override;
-    bool isResizing() const override;
-    QColor pageGround() const override;
-    std::optional<BookViewLocation> placeIn(int section, const QVariantMap &steps) const override;
     void openAhead(SectionPage *page, int section, const QVariantMap &target, bool endsPlace) override;
     QVariantMap openCommand(int section, const QVariantMap &target) const override;
-    QString sectionPath(int section) const override;
-    void dropAhead();
-    bool swapInAhead();
-    // The jump to `location` raises End's place made ahead, when it holds it.
-    bool swapInEndAhead(const BookViewLocation &location);
-    // Raises the page made ahead in place of the shown one, and tells it as
-    // its load would (of the place jumped to, for End's).
-    void raiseAhead(const std::optional<BookViewLocation> &jumpedTo);
+    // Takes the raised page as the shown one, and tells it as its load would
+    // (of the place jumped to, for End's).
+    void showRaised(SectionPage *page, int section, bool framed,
+                    const std::optional<BookViewLocation> &jumpedTo) override;
+    void dropAhead() { m_raise->ahead().drop(); }
 
     bool showingFixed() const;
     const FixedLayoutPages &fixed() const { return m_fixedView->pages(); }
@@ -284,8 +282,9 @@ private:
     // Commands to every page are numbered from one count.
     int m_commandCount = 0;
     SectionPage *m_shown = nullptr;
-    SectionAhead *m_ahead = nullptr;
+    AheadRaise *m_raise = nullptr;
     SectionLoad *m_load = nullptr;
+    SectionFailures *m_failures = nullptr;
     EpubAnnotationLayer *m_annotationLayer = nullptr;
     PageGestures *m_gestures = nullptr;
     std::shared_ptr<EpubSpeechTextSource> m_speech;

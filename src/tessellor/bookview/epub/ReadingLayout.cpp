@@ -23,6 +23,11 @@ ReadingLayout::Flow ReadingLayout::flowOf(const BookSpineItem *section) const
     return controls.isViewPaginated() ? Flow::paginated : Flow::scrolled;
 }
 
+QColor ReadingLayout::pageGround() const
+{
+    return QColor(QLatin1String(QNBookContentControls::pageColor(controls.getMode())));
+}
+
 QVariantMap ReadingLayout::data(bool paginated, const QNAppearance &appearance, bool rightToLeft) const
 {
     const auto &v = controls.values();

@@ -3,6 +3,7 @@
 #include "tessellor/bookview/BookViewSource.h"
 #include "tessellor/bookview/QNBookContentControls.h"
 
+#include <QColor>
 #include <QVariantMap>
 
 namespace tessellor {
@@ -33,6 +34,8 @@ struct ReadingLayout
     // The publisher's flow for a section (none: no section), unless the
     // reader chose.
     Flow flowOf(const BookSpineItem *section) const;
+    // The page's ground in the reader's mode.
+    QColor pageGround() const;
     // The layout command's data, for a section shown in pages or not.
     QVariantMap data(bool paginated, const QNAppearance &appearance, bool rightToLeft) const;
 };
