@@ -7,6 +7,8 @@
 #include "KindsOfBooks.h"
 #include "support/Waits.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,33 +22,56 @@ class MenuItemsEndToEnd : public BookScreenTest
 protected:
     // Opens a menu with `open` and walks it with Down until the keys come
     // back to the first item they lit: the items that can act, in order.
-    // A menu whose items all wait lights none.
+    // A menu opened from the keys lights its first item that can act by
+    // itself, and each Down the next one; the log names each item as it
+    // lights, so the walk reads them all from the log, in the order they
+    // lit, whenever each line comes. A menu whose items all wait lights none.
     QStringList litItems(const RunningApplication &app, const std::function<void()> &open, const QString &shot)
     {
         const QString line = QStringLiteral("menu item: ");
-        QStringList lit;
+        const int before = app.count(line);
         const int windows = m_x.viewableWindows();
         if (!menuOpens(open)) {
             ADD_FAILURE() << shot.toStdString() << ": no menu opened";
-            return lit;
+            return {};
         }
+        QStringList named;
         for (int i = 0; i < 30; ++i) {
-            const int seen = app.count(line);
-            m_x.key(QStringLiteral("Down"));
+            if (i > 0)
+                m_x.key(QStringLiteral("Down"));
             // Nothing to light proves itself by a pause without a lit item.
-            if (!testsupport::waitFor([&] { return app.count(line) > seen; }, i == 0 ? 5000 : 10000))
+            if (!testsupport::waitFor([&] { return (named = namedSince(app, line, before)).size() > i; },
+                                      i == 0 ? 5000 : 10000))
                 break;
-            const QString item = lastLogged(app, line);
-            if (!lit.isEmpty() && item == lit.first())
-                break;
-            lit << item;
             if (i == 0)
                 screenshot(shot);
+            if (named.indexOf(named.first(), 1) > 0)
+                break;
         }
         m_x.key(QStringLiteral("Escape"));
         EXPECT_TRUE(testsupport::waitFor([&] { return m_x.viewableWindows() <= windows; }, 10000))
             << shot.toStdString() << ": the menu stayed open";
-        return lit;
+        const qsizetype again = named.indexOf(named.value(0), 1);
+        return again > 0 ? named.mid(0, again) : named;
+    }
+
+    // The items the log named after its first `from` lines of `prefix`, each
+    // up to its keys or its line's end; a line still being written is left out.
+    static QStringList namedSince(const RunningApplication &app, const QString &prefix, int from)
+    {
+        static const QRegularExpression end(QStringLiteral("[\\t\\n]|\\\\t"));
+        const QString log = app.log();
+        QStringList named;
+        int seen = 0;
+        for (qsizetype at = log.indexOf(prefix); at >= 0; at = log.indexOf(prefix, at + prefix.size())) {
+            const qsizetype start = at + prefix.size();
+            const qsizetype stop = log.indexOf(end, start);
+            if (stop < 0 || log.indexOf(QLatin1Char('\n'), start) < 0)
+                break;
+            if (seen++ >= from)
+                named << log.mid(start, stop - start);
+        }
+        return named;
     }
 
     std::function<void()> alt(const char *letter)
