@@ -7,7 +7,10 @@
 
 #include "app/contents/TOCCoordinator.h"
 #include "app/contents/TOCViewController.h"
+#include "app/controls/buttons/BigButton.h"
 #include "app/controls/buttons/TintedImageButton.h"
+#include "app/help/HelpAndOnboardingCoordinator.h"
+#include "app/help/SideloadingOnboardingViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/commands/BookMenuViewController.h"
@@ -20,6 +23,7 @@
 #include "app/reader/navigation/NavBarSlider.h"
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/shell/popups/PopupWindows.h"
+#include "app/shell/sheets/WindowSheets.h"
 #include "app/style/AccessibilitySettings.h"
 #include "support/Waits.h"
 
@@ -468,6 +472,15 @@ TEST(ReaderMenus, ASideLoadedBooksWorkbookOpensFromTheMenuAndItsKeysAsFromItsBut
     auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
     ASSERT_NE(toolbar, nullptr);
     ASSERT_TRUE(toolbar->workbookButton->isVisibleTo(window));
+    // The first side-loaded book explains itself, half a second after its
+    // first page shows, in a sheet that keeps the window's clicks and keys
+    // until it is closed: its reader closes it first.
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.container->initialPageLoaded.value(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return WindowSheets::attachedSheet(window) != nullptr; }, engineWait))
+        << "no explanation of the side-loaded book";
+    QTest::mouseClick(reader.coordinator->helpAndOnboardingCoordinator()->sideloadingOnBoardingVC()->closeButton(),
+                      Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !WindowSheets::attachedSheet(window); }, engineWait));
     using A = ReaderMenuAction;
     const struct
     {
