@@ -657,33 +657,15 @@ TEST(ContentsCoordinator, PublishesTheBooksPageLabels)
 
 namespace {
 
-// A book whose contents are one flat list of `entries` entries, each leading
-// to a paragraph of its own in one of four sections.
+// A book whose contents are one flat list of `entries` entries.
 std::shared_ptr<tessellor::Book> hugeContentsBook(const QTemporaryDir &dir, int entries)
 {
-    testsupport::EpubWriter writer;
-    writer.setTitle(QStringLiteral("An Index Made Contents"));
-    QString list;
-    for (int s = 0; s < 4; ++s) {
-        QString body;
-        for (int e = s * entries / 4; e < (s + 1) * entries / 4; ++e) {
-            body += QStringLiteral("<p id=\"e%1\">%1</p>").arg(e);
-            list += QStringLiteral("<li><a href=\"text/s%1.xhtml#e%2\">Entry %2</a></li>").arg(s).arg(e);
-        }
-        testsupport::EpubSection section(QStringLiteral("s%1").arg(s), QString());
-        section.body = body;
-        writer.addSection(section);
-    }
-    writer.setNavDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                         "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
-                                         "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>Contents</title>"
-                                         "</head><body><nav epub:type=\"toc\" id=\"toc\"><ol>")
-                          + list + QStringLiteral("</ol></nav></body></html>"));
+    const testsupport::EpubWriter writer = testsupport::EpubWriter::flatContents(entries);
     const QString path = dir.filePath(QStringLiteral("index.epub"));
     if (!writer.write(path))
         return nullptr;
     tessellor::BookRecord record;
-    record.id = QStringLiteral("index");
+    record.id = QStringLiteral("index-%1").arg(entries);
     record.contentKind = tessellor::QNContentKind::epub;
     record.contentPath = path;
     record.isDownloaded = true;
@@ -749,6 +731,78 @@ TEST(ContentsCoordinator, AHugeContentsArrivesWholeAndInOrderWithoutHoldingTheLo
                 << i;
     }
     EXPECT_EQ(coordinator.tocViewController()->outlineModel()->rowCount(), entries);
+}
+
+// The Go menu holds at most a bounded number of items: a longer list of
+// entries comes in ranges of consecutive entries, each filled with its
+// entries as it opens, and the menu made again lets go of the old ranges.
+TEST(ContentsCoordinator, TheGoMenuListsALongContentsInRangesFilledAsTheyOpen)
+{
+    constexpr int limit = TOCCoordinator::menuItemLimit;
+    static_assert(limit == 400, "the ranges below are of 400 entries");
+    const struct
+    {
+        int entries;
+        QStringList ranges;
+    } cases[] = {
+        { limit, {} },
+        { limit + 1, { "Entries 1 to 400", "Entries 401 to 401" } },
+        { 2 * limit + 1, { "Entries 1 to 400", "Entries 401 to 800", "Entries 801 to 801" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entries);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const auto book = hugeContentsBook(dir, c.entries);
+        ASSERT_TRUE(book);
+        TableOfContentsViewModel contents(book);
+        TOCCoordinatorContext context;
+        context.book = book;
+        context.tableOfContentsViewModel = &contents;
+        context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
+        TOCCoordinator coordinator(context);
+        bool ready = false;
+        base::CancellableSet subscriptions;
+        coordinator.tocReady.sink([&](const base::Unit &) { ready = true; }).store(subscriptions);
+        coordinator.start();
+        ASSERT_TRUE(testsupport::waitFor([&] { return ready; }, 20000));
+        QMenu menu;
+        ASSERT_TRUE(coordinator.populateTOCMenu(&menu));
+        const QList<QAction *> items = menu.actions();
+        if (c.ranges.isEmpty()) {
+            ASSERT_EQ(items.size(), c.entries);
+            EXPECT_EQ(items.last()->text(), QStringLiteral("Entry %1").arg(c.entries - 1));
+            EXPECT_EQ(TOCCoordinator::entryOf(items.last())->title, items.last()->text());
+            continue;
+        }
+        QStringList titles;
+        for (QAction *item : items) {
+            titles << item->text();
+            ASSERT_TRUE(item->menu());
+            // Nothing is made of a range before it opens.
+            EXPECT_TRUE(item->menu()->actions().isEmpty()) << qPrintable(item->text());
+        }
+        EXPECT_EQ(titles, c.ranges);
+        // Each range opened holds its own entries, in order, each going to its entry.
+        int next = 0;
+        for (QAction *item : items) {
+            QMenu *range = item->menu();
+            range->popup(QPoint(0, 0));
+            ASSERT_TRUE(testsupport::waitFor([&] { return range->isVisible(); }, 5000));
+            for (QAction *entry : range->actions()) {
+                ASSERT_EQ(entry->text(), QStringLiteral("Entry %1").arg(next));
+                ASSERT_TRUE(TOCCoordinator::entryOf(entry));
+                ASSERT_EQ(TOCCoordinator::entryOf(entry)->title, entry->text());
+                ++next;
+            }
+            range->hide();
+        }
+        EXPECT_EQ(next, c.entries);
+        // Made again, the menu holds the new ranges alone.
+        ASSERT_TRUE(coordinator.populateTOCMenu(&menu));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(menu.findChildren<QMenu *>().size(), c.ranges.size());
+    }
 }
 
 // The header's cover: the book's own in its proportions, the default cover

@@ -25,10 +25,13 @@
 #include "app/shell/popups/PopupWindows.h"
 #include "app/shell/sheets/WindowSheets.h"
 #include "app/style/AccessibilitySettings.h"
+#include "support/LiveAppearance.h"
 #include "support/Waits.h"
 
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
 #include <QWebEngineView>
 #include <QMenu>
 #include <QMenuBar>
@@ -672,4 +675,132 @@ TEST(ReaderMenus, AFixedLayoutBooksSizeItemsMakeItsPageLargerAndSmallerWithinIts
         EXPECT_EQ(stateOf(menus, A::increaseTextSizeOrZoom), (ItemState { row.largerEnabled, true, larger }));
         EXPECT_EQ(stateOf(menus, A::decreaseTextSizeOrZoom), (ItemState { row.smallerEnabled, true, smaller }));
     }
+}
+
+namespace {
+
+// The items of a menu and of the submenus made under it so far.
+int itemsUnder(QMenu *menu)
+{
+    int count = int(menu->actions().size());
+    for (QMenu *submenu : menu->findChildren<QMenu *>())
+        count += int(submenu->actions().size());
+    return count;
+}
+
+QAction *itemTitled(QMenu *menu, const QString &title)
+{
+    for (QAction *item : menu->actions()) {
+        if (item->text() == title)
+            return item;
+    }
+    return nullptr;
+}
+
+// Clicks the item of an open menu, as a person does: the item's submenu
+// opens, or the item is chosen.
+::testing::AssertionResult clickItem(QMenu *menu, const QString &title)
+{
+    QAction *item = itemTitled(menu, title);
+    if (!item)
+        return ::testing::AssertionFailure() << "no item " << qPrintable(title);
+    if (!item->isEnabled())
+        return ::testing::AssertionFailure() << qPrintable(title) << " is disabled";
+    QTest::mouseMove(menu, menu->actionGeometry(item).center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    if (item->menu() && !testsupport::waitFor([&] { return item->menu()->isVisible(); }, 5000))
+        return ::testing::AssertionFailure() << "the submenu of " << qPrintable(title) << " did not open";
+    return ::testing::AssertionSuccess();
+}
+
+// The spine item of a location's CFI: what comes before its "!".
+QString spineOf(const QString &cfi)
+{
+    return cfi.section(QLatin1Char('!'), 0, 0);
+}
+
+} // namespace
+
+// The Go menu's Table of Contents, opened and chosen with the pointer: an
+// ordinary book's top-level entries, one item each, the chosen one taking
+// the reader to its chapter; a flat contents of 100,000 entries in ranges
+// of consecutive entries, each made as it opens, so that the menu never
+// makes an item for every entry at once.
+TEST(ReaderMenus, TheGoMenusContentsTakeTheReaderToAnEntryAndComeInRangesWhenLong)
+{
+    AccessibilitySettings::instance().setReduceMotion(true);
+    const QString thirdRange = QStringLiteral("Entries 801 to %1").arg(QLocale().toString(1200));
+    const struct
+    {
+        const char *name;
+        QByteArray book;
+        QStringList topItems;   // the first items of the contents' menu
+        int topCount;
+        QStringList ranges;     // the ranges opened on the way to the entry
+        QString chosen;
+    } cases[] = {
+        { "ordinary", menuBook(), { "Chapter 1", "Chapter 2", "Chapter 3" }, 3, {}, "Chapter 3" },
+        { "flat-100000", EpubWriter::flatContents(100000).toByteArray(),
+          { "Entries 1 to 400", "Entries 401 to 800", thirdRange }, 250, { thirdRange }, "Entry 804" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::switchAppearance(Appearance::light));
+        ReaderSession session;
+        BookViewModel model(session.book(QString::fromLatin1(c.name), c.book));
+        OpenReader reader;
+        ASSERT_TRUE(openAndWait(session, &model, reader));
+        TOCCoordinator *contents = reader.panels->tocCoordinator();
+        ASSERT_TRUE(testsupport::waitFor([&] { return contents && contents->tocItemViewModel(); }, 120000));
+        QMainWindow window;
+        ReaderMenus menus(window.menuBar(), [&]() -> BookMenuViewController * { return reader.controller; });
+        window.resize(500, 120);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QMenu *go = window.findChild<QMenu *>(QStringLiteral("readerGoMenu"));
+        QMenu *list = window.findChild<QMenu *>(QStringLiteral("readerContentsMenu"));
+        ASSERT_TRUE(go && list);
+        QTest::mouseClick(window.menuBar(), Qt::LeftButton, {}, window.menuBar()->actionGeometry(go->menuAction()).center());
+        ASSERT_TRUE(testsupport::waitFor([&] { return go->isVisible(); }, 5000));
+        // Opening the Go menu made the contents' items, one per top-level
+        // entry or per range of them.
+        ASSERT_TRUE(list->menuAction()->isEnabled());
+        EXPECT_EQ(int(list->actions().size()), c.topCount);
+        EXPECT_EQ(itemsUnder(list), c.topCount);
+        ASSERT_TRUE(clickItem(go, list->menuAction()->text()));
+        QStringList first;
+        for (QAction *item : list->actions().mid(0, 3))
+            first << item->text();
+        EXPECT_EQ(first, c.topItems);
+        QMenu *shown = list;
+        for (const QString &range : c.ranges) {
+            ASSERT_TRUE(clickItem(shown, range));
+            shown = itemTitled(shown, range)->menu();
+            EXPECT_EQ(int(shown->actions().size()), TOCCoordinator::menuItemLimit);
+        }
+        // Only what was opened was made.
+        EXPECT_LE(itemsUnder(list), c.topCount + int(c.ranges.size()) * TOCCoordinator::menuItemLimit);
+        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+            ASSERT_TRUE(testsupport::switchAppearance(appearance));
+            const QString which = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+            list->grab().save(artifactPath(QStringLiteral("go-contents-%1-%2").arg(QLatin1String(c.name), which)));
+            if (shown != list)
+                shown->grab().save(artifactPath(QStringLiteral("go-contents-%1-range-%2").arg(QLatin1String(c.name), which)));
+        }
+
+        // The entry chosen takes the reader to it.
+        QAction *chosen = itemTitled(shown, c.chosen);
+        ASSERT_TRUE(chosen);
+        const auto entry = TOCCoordinator::entryOf(chosen);
+        ASSERT_TRUE(entry && entry->bookLocation());
+        const QString target = entry->bookLocation()->getCFI();
+        const QString before = reader.engine->currentLocation()->getCFI();
+        ASSERT_TRUE(clickItem(shown, c.chosen));
+        EXPECT_TRUE(testsupport::waitFor([&] { return !go->isVisible(); }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            const auto now = reader.engine->currentLocation();
+            return now && now->getCFI() != before && spineOf(now->getCFI()) == spineOf(target) && !reader.engine->isLoading();
+        }, engineWait)) << "the reader stayed at " << qPrintable(before) << " for " << qPrintable(target);
+    }
+    ASSERT_TRUE(testsupport::switchAppearance(Appearance::light));
 }

@@ -227,6 +227,29 @@ QString EpubWriter::paragraphs(const QString &prefix, int count, const QString &
     return out;
 }
 
+EpubWriter EpubWriter::flatContents(int entries)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("An Index Made Contents"));
+    QString list;
+    for (int s = 0; s < 4; ++s) {
+        QString body;
+        for (int e = s * entries / 4; e < (s + 1) * entries / 4; ++e) {
+            body += QStringLiteral("<p id=\"e%1\">%1</p>").arg(e);
+            list += QStringLiteral("<li><a href=\"text/s%1.xhtml#e%2\">Entry %2</a></li>").arg(s).arg(e);
+        }
+        EpubSection section(QStringLiteral("s%1").arg(s), QString());
+        section.body = body;
+        writer.addSection(section);
+    }
+    writer.setNavDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                         "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                                         "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>Contents</title>"
+                                         "</head><body><nav epub:type=\"toc\" id=\"toc\"><ol>")
+                          + list + QStringLiteral("</ol></nav></body></html>"));
+    return writer;
+}
+
 QString EpubWriter::sectionHref(const QString &id) const
 {
     for (const EpubSection &section : m_sections) {

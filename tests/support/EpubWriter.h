@@ -182,6 +182,9 @@ public:
     // the entry does not have. The book opens; the entry cannot be read.
     // Returns the number of headers changed (2 when the entry is there).
     static int growStoredEntry(QByteArray &book, const QString &entry, quint32 by);
+    // A book whose contents are one flat list of `entries` entries, "Entry 0"
+    // on, each leading to a paragraph of its own in one of four sections.
+    static EpubWriter flatContents(int entries);
 
 private:
     QList<QPair<QString, QString>> pageListEntries() const;   // (label, href#id)

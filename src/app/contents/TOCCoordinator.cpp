@@ -16,8 +16,11 @@
 #include <QCoroFuture>
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(std::shared_ptr<pagemoor::TableOfContentsItemViewModel>)
 
@@ -316,15 +319,47 @@ QAction *TOCCoordinator::addEntryItem(QMenu *menu, const std::shared_ptr<TableOf
     return item;
 }
 
+void TOCCoordinator::addEntryItems(QMenu *menu, const QList<std::shared_ptr<TableOfContentsItemViewModel>> &entries,
+                                   qsizetype begin, qsizetype end)
+{
+    const qsizetype count = end - begin;
+    if (count <= menuItemLimit) {
+        for (qsizetype i = begin; i < end; ++i)
+            addEntryItem(menu, entries.at(i));
+        return;
+    }
+    // Ranges of a size that gives at most menuItemLimit of them.
+    qsizetype span = menuItemLimit;
+    while ((count + span - 1) / span > menuItemLimit)
+        span *= menuItemLimit;
+    QPointer<TOCCoordinator> self(this);
+    for (qsizetype from = begin; from < end; from += span) {
+        const qsizetype to = std::min(from + span, end);
+        auto *submenu = new QMenu(menu);
+        QAction *item = menu->addAction(tr("Entries %1 to %2").arg(QLocale().toString(qlonglong(from + 1)),
+                                                                   QLocale().toString(qlonglong(to))));
+        item->setMenu(submenu);
+        connect(submenu, &QMenu::aboutToShow, this, [self, submenu, entries, from, to] {
+            if (self && submenu->isEmpty())
+                self->addEntryItems(submenu, entries, from, to);
+        });
+    }
+}
+
 bool TOCCoordinator::populateTOCMenu(QMenu *menu)
 {
     if (!menu)
         return false;
+    // The submenus of the items it held go with them.
+    for (QAction *item : menu->actions()) {
+        if (QMenu *submenu = item->menu(); submenu && submenu->parent() == menu)
+            submenu->deleteLater();
+    }
     menu->clear();
     if (!m_tocItemViewModel)
         return false;
-    for (const auto &entry : m_tocItemViewModel->children())
-        addEntryItem(menu, entry);
+    const auto &entries = m_tocItemViewModel->children();
+    addEntryItems(menu, entries, 0, entries.size());
     return true;
 }
 
@@ -337,8 +372,8 @@ bool TOCCoordinator::populateTOCSubLevel(QAction *item)
     if (!entry->hasChildren() || !submenu)
         return true;
     if (submenu->actions().size() <= 1) {
-        for (const auto &child : entry->children())
-            addEntryItem(submenu, child);
+        const auto &children = entry->children();
+        addEntryItems(submenu, children, 0, children.size());
     }
     return true;
 }

@@ -96,6 +96,10 @@ public:
     void clearTocItemViewModel() { m_tocItemViewModel.reset(); }
     bool isPagelabelChange() const { return m_isPagelabelChange; }
 
+    // A menu of entries holds at most this many items: a longer list comes
+    // in submenus of consecutive entries (of submenus again, for a list too
+    // long for that), each made as it opens.
+    static constexpr int menuItemLimit = 400;
     // Fills `menu` with the top-level entries; false while there are none.
     bool populateTOCMenu(QMenu *menu);
     // Fills the submenu of an entry item with the entry's children.
@@ -128,6 +132,10 @@ private:
     QCoro::Task<> contentsArrived(std::shared_ptr<TableOfContentsItemViewModel> root);
     QCoro::Task<> loadCover();
     QAction *addEntryItem(QMenu *menu, const std::shared_ptr<TableOfContentsItemViewModel> &entry);
+    // The entries [begin, end) of `entries` into `menu`, in submenus of ranges
+    // when there are more than menuItemLimit.
+    void addEntryItems(QMenu *menu, const QList<std::shared_ptr<TableOfContentsItemViewModel>> &entries,
+                       qsizetype begin, qsizetype end);
 
     TOCCoordinatorContext m_context;
     std::unique_ptr<TableOfContentsViewModel> m_ownTableOfContentsViewModel;
