@@ -68,17 +68,20 @@ protected:
         return writer;
     }
 
-    // The panel in a window of its own, as a reader window shows it, with the keyboard.
-    void show(SearchCoordinator &coordinator)
+    // The panel in a window of its own (the fixture's, or `window`), as a
+    // reader window shows it, with the keyboard.
+    void show(SearchCoordinator &coordinator, QWidget *window = nullptr)
     {
-        m_window.resize(380, 700);
-        auto *layout = new QVBoxLayout(&m_window);
+        if (!window)
+            window = &m_window;
+        window->resize(380, 700);
+        auto *layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(coordinator.searchViewController()->view());
-        m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-        m_window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     // The panel of the book `whales(withSign)` as `id`, set up and started, on the screen.

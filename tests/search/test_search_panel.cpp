@@ -27,10 +27,14 @@
 #include "app/views/progress/ProgressIndicatorViewController.h"
 
 #include "tessellor/books/Book.h"
+#include "tessellor/books/BookContent.h"
 #include "tessellor/books/QNTableOfContentsCollection.h"
+#include "tessellor/search/BookSearch.h"
+#include "tessellor/search/BookSearchIndex.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -469,4 +473,86 @@ TEST_F(SearchPanelTest, EveryTextStandsOutInEachAppearanceAlsoAfterALiveSwitch)
         }
     }
     ASSERT_TRUE(testsupport::restoreAppearance());
+}
+
+// A search that shows only the first of its hits, or that could look through
+// only part of the book (the book's text beyond what its index keeps), says
+// so in one line: above the content tab's rows, or under the header of the
+// screen that found nothing. A search of the whole book with every hit says
+// nothing more.
+TEST_F(SearchPanelTest, ThePanelSaysWhenItShowsOnlyTheFirstHitsOrSearchedOnlyPartOfTheBook)
+{
+    using tessellor::BookSearchIndex;
+    using Screen = SearchCoordinator::Screen;
+    const QString cut = QStringLiteral("Only the first %1 results are shown.")
+                            .arg(QLocale().toString(qlonglong(BookSearchIndex::maxHits)));
+    const QString partly
+        = QStringLiteral("This book has more text than search can take in: the end of the book was not searched.");
+    const struct
+    {
+        const char *name;
+        qsizetype terns;   // occurrences of "tern" in the first chapter
+        qint64 textCap;    // what its index keeps; 0: the book's own
+        const char *term;
+        Screen screen;
+        QString notice;
+    } cases[] = {
+        { "whole", 3, 0, "tern", Screen::results, QString() },
+        { "cut", BookSearchIndex::maxHits + 1, 0, "tern", Screen::results, cut },
+        { "partly-found", 3, 50, "tern", Screen::results, partly },
+        { "partly-none", 3, 50, "gannet", Screen::noResults, partly },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::switchAppearance(Appearance::light));
+        testsupport::EpubWriter writer;
+        writer.setTitle(QStringLiteral("Sea Birds"));
+        testsupport::EpubSection first(QStringLiteral("c1"), QStringLiteral("One"));
+        first.body = QStringLiteral("<p>") + QStringLiteral("tern ").repeated(c.terns)
+            + QStringLiteral("and the words of a paragraph long enough to pass the cap of text in one block.</p>");
+        testsupport::EpubSection last(QStringLiteral("c2"), QStringLiteral("Two"));
+        last.body = QStringLiteral("<p>A gannet.</p>");
+        writer.addSection(first).addSection(last);
+        const QString id = QStringLiteral("birds-%1").arg(QLatin1String(c.name));
+        BookViewModel model(book(id, writer));
+        if (c.textCap > 0) {
+            // The book's index, kept to the cap, is there before the search.
+            const QString path = m_dir.filePath(id + QStringLiteral(".epub"));
+            const auto content = tessellor::BookContent::open(path);
+            ASSERT_TRUE(BookSearchIndex::ensure(
+                *content, BookSearchIndex::indexPathFor(path, tessellor::BookSearch::cacheFolder()), nullptr, c.textCap));
+        }
+        SearchCoordinator coordinator(nullptr, nullptr, &model, nullptr, nullptr);
+        coordinator.configureSearchPanel();
+        coordinator.start();
+        QWidget window;
+        show(coordinator, &window);
+        if (HasFatalFailure())
+            return;
+
+        coordinator.search(QString::fromLatin1(c.term));
+        ASSERT_TRUE(waitFor(coordinator, c.screen));
+        QLabel *notice = c.screen == Screen::results ? coordinator.contentResultsTab()->notice()
+                                                     : coordinator.searchNoResultsVC()->noticeTextField();
+        if (c.notice.isEmpty()) {
+            EXPECT_FALSE(notice->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return notice->isVisible(); }, 5000));
+        EXPECT_EQ(notice->text(), c.notice);
+        EXPECT_EQ(notice->accessibleName(), c.notice);
+        if (c.screen == Screen::results)
+            EXPECT_GT(coordinator.contentResultsTab()->outline()->resultsModel()->rowCount(), 0);
+        for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+            ASSERT_TRUE(testsupport::switchAppearance(appearance));
+            const QImage shot = window.grab().toImage();
+            shot.save(testsupport::artifactPath(QStringLiteral("limit-%1-%2.png")
+                                                    .arg(QLatin1String(c.name),
+                                                         appearance == Appearance::dark ? QStringLiteral("dark")
+                                                                                        : QStringLiteral("light"))));
+            for (const auto &text : testsupport::faintTextsOf(&window, shot))
+                ADD_FAILURE() << text;
+        }
+    }
+    ASSERT_TRUE(testsupport::switchAppearance(Appearance::light));
 }

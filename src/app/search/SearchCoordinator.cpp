@@ -41,11 +41,13 @@
 #include "tessellor/books/QNTableOfContentsCollection.h"
 #include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
+#include "tessellor/search/BookSearchIndex.h"
 #include "tessellor/search/SearchText.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLocale>
 #include <QTimer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -765,6 +767,8 @@ QCoro::Task<> SearchCoordinator::search(QString text)
                                        [found = std::move(*results), contents, bookTitle, text]() mutable {
         Outcome outcome;
         outcome.hitCount = int(found.textHits.size());
+        outcome.hitsCut = found.hitsCut;
+        outcome.partlyIndexed = found.partlyIndexed;
         outcome.contentGroups = SearchResultGroup::ofHits(std::move(found.textHits), contents.chapters, bookTitle);
         const auto figures = IntegratedBookSearchViewModel::figuresGroupedByTOC(found.figures, contents.figureEntries);
         for (const FiguresInTOCItem &group : figures)
@@ -785,7 +789,7 @@ QCoro::Task<> SearchCoordinator::search(QString text)
     }
     const QList<SearchResultEntry> workbook = self->workbookHits(text);
     if (outcome.isEmpty() && workbook.isEmpty())
-        self->showNoResults(text);
+        self->showNoResults(text, limitNotice(outcome));
     else
         self->showResults(text, outcome, workbook);
     // The hits the rows were made of are let go off the GUI thread too.
@@ -854,6 +858,10 @@ void SearchCoordinator::showResults(const QString &text, const Outcome &outcome,
     figureResults()->resultsModel()->searchTerm = text;
     workbookResults()->resultsModel()->searchTerm = text;
     contentResultsTab()->setGroups(outcome.contentGroups);
+    const QString notice = limitNotice(outcome);
+    contentResultsTab()->setNotice(notice);
+    if (!notice.isEmpty())
+        PM_LOG(QStringLiteral("search of '%1': %2").arg(text, notice));
     figureResultsTab()->setGroups(outcome.figureGroups);
     workbookResultsTab()->setGroups(workbook.isEmpty() ? QList<SearchResultGroup>()
                                                        : QList<SearchResultGroup> { { QString(), workbook } });
@@ -932,7 +940,18 @@ void SearchCoordinator::logTabPlaces()
     });
 }
 
-void SearchCoordinator::showNoResults(const QString &text)
+QString SearchCoordinator::limitNotice(const Outcome &outcome)
+{
+    QStringList lines;
+    if (outcome.hitsCut)
+        lines << tr("Only the first %1 results are shown.")
+                     .arg(QLocale().toString(qlonglong(tessellor::BookSearchIndex::maxHits)));
+    if (outcome.partlyIndexed)
+        lines << tr("This book has more text than search can take in: the end of the book was not searched.");
+    return lines.join(u' ');
+}
+
+void SearchCoordinator::showNoResults(const QString &text, const QString &notice)
 {
     SearchNoResultsViewController *screen = searchNoResultsVC();
     QPointer<SearchCoordinator> self(this);
@@ -944,7 +963,9 @@ void SearchCoordinator::showNoResults(const QString &text)
                 self->searchLibrary(term);
             }
         };
-    screen->configure(text, std::move(toLibrary));
+    screen->configure(text, std::move(toLibrary), notice);
+    if (!notice.isEmpty())
+        PM_LOG(QStringLiteral("search of '%1': %2").arg(text, notice));
     present(screen->view(), Screen::noResults);
     collapseSearchBox();
     stopProgress();

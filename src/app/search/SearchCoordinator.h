@@ -152,8 +152,13 @@ private:
         QList<SearchResultGroup> figureGroups;
         int hitCount = 0;
         int figureCount = 0;
+        // What the search could not look through, said above the rows.
+        bool hitsCut = false;
+        bool partlyIndexed = false;
         bool isEmpty() const { return hitCount == 0 && figureCount == 0; }
     };
+    // The line that says the text hits are not all there is; empty when they are.
+    static QString limitNotice(const Outcome &outcome);
     // In steps, each a turn of the event loop: the three tabs, then the tab bar with them.
     void prepareResultTabs(int step);
     static void prepareGlyphs(QPointer<SearchResultsOutline> outline, int pass);
@@ -163,7 +168,7 @@ private:
     void showTypeAheadRows(const QList<TocItemPointer> &matches);
     void showResults(const QString &text, const Outcome &outcome, const QList<SearchResultEntry> &workbook);
     void resultsShown(const QString &text, int hits, int figures, int workbookCount);
-    void showNoResults(const QString &text);
+    void showNoResults(const QString &text, const QString &notice);
     void showFailure(const QString &text);
     void showEntry(const SearchResultEntry &entry);
     void logTabPlaces();

@@ -41,6 +41,17 @@ SearchResultsTab::SearchResultsTab(SearchResultsOutline *outline, EmptyTexts emp
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("searchLimitNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setContentsMargins(8, 8, 8, 2);
+    QFont noticeFont = m_notice->font();
+    noticeFont.setPixelSize(13);
+    m_notice->setFont(noticeFont);
+    setAppearanceColor(m_notice, QPalette::WindowText, [] { return paletteColor("PaletteBrightText", "#1C1C1C"); });
+    m_notice->hide();
+    layout->addWidget(m_notice);
     m_bar = new QWidget(this);
     auto *bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(8, 4, 8, 4);
@@ -97,6 +108,13 @@ void SearchResultsTab::setGroups(QList<SearchResultGroup> groups)
     m_outline->show();
     m_bar->setVisible(m_withExpandCollapse);
     updateExpandCollapseButtons();
+}
+
+void SearchResultsTab::setNotice(const QString &notice)
+{
+    m_notice->setText(notice);
+    m_notice->setAccessibleName(notice);
+    m_notice->setVisible(!notice.isEmpty());
 }
 
 void SearchResultsTab::holdRows()

@@ -9,6 +9,7 @@
 #include "app/search/SearchScreens.h"
 #include "base/CancellableSet.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +37,10 @@ public:
     NoSearchResultsViewController *noSearchResults() const { return m_noResults; }
     // Shows the groups, or the empty state when there are no entries.
     void setGroups(QList<SearchResultGroup> groups);
+    // A line above the rows that says what the search left out (its hits
+    // cut, part of the book not searched); none when empty.
+    void setNotice(const QString &notice);
+    QLabel *notice() const { return m_notice; }
     bool showsEmptyState() const;
     // Keeps the outline out of sight in its place (the bar above it stays)
     // until `showRows()`: a screen of rows then paints in a turn of the
@@ -48,6 +53,7 @@ public:
 
 private:
     QPointer<SearchResultsOutline> m_outline;
+    QPointer<QLabel> m_notice;
     QPointer<QWidget> m_bar;
     QPointer<DimmableButton> m_expandButton;
     QPointer<DimmableButton> m_collapseButton;

@@ -185,6 +185,10 @@ QWidget *SearchNoResultsViewController::loadView()
                          QFont::DemiBold);
     makeHeading(m_header);
     layout->addWidget(m_header);
+    m_notice = textField(root, QString(), 13, QFont::Normal);
+    m_notice->setObjectName(QStringLiteral("searchLimitNotice"));
+    m_notice->hide();
+    layout->addWidget(m_notice);
     layout->addSpacing(8);
     layout->addWidget(textField(root, tr("A few search tips:"), 17, QFont::DemiBold));
     m_tips = { addLine(layout, root, Picture::spelling, tr("Check spelling")),
@@ -224,13 +228,16 @@ QWidget *SearchNoResultsViewController::loadView()
 }
 
 void SearchNoResultsViewController::configure(const QString &searchTerm,
-                                              std::function<void(const QString &)> searchLibrary)
+                                              std::function<void(const QString &)> searchLibrary, const QString &notice)
 {
     view();
     m_searchTerm = searchTerm;
     m_searchLibrary = std::move(searchLibrary);
     m_header->setText(fillFormat(tr("We couldn\u2019t find a match for \u201c%1\u201d"), searchTerm));
     m_header->setAccessibleName(m_header->text());
+    m_notice->setText(notice);
+    m_notice->setAccessibleName(notice);
+    m_notice->setVisible(!notice.isEmpty());
     // Nothing looks like a way to the library where there is none.
     m_homeLine->setVisible(bool(m_searchLibrary));
     m_homeButton->setVisible(bool(m_searchLibrary));

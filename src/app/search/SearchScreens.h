@@ -44,9 +44,13 @@ public:
 
     // Shows the term; "Go to Library" searches the library for it with
     // `searchLibrary`. Without one the link and its tip are not shown.
-    void configure(const QString &searchTerm, std::function<void(const QString &)> searchLibrary);
+    // `notice`, when not empty, says under the header what the search left
+    // out (part of the book not searched).
+    void configure(const QString &searchTerm, std::function<void(const QString &)> searchLibrary,
+                   const QString &notice = QString());
 
     QLabel *headerTextField() { view(); return m_header; }
+    QLabel *noticeTextField() { view(); return m_notice; }
     BasicButton *homeButton() { view(); return m_homeButton; }
     QStringList tipTexts();
 
@@ -55,6 +59,7 @@ protected:
 
 private:
     QPointer<QLabel> m_header;
+    QPointer<QLabel> m_notice;
     QList<QPointer<QLabel>> m_tips;
     QPointer<QWidget> m_homeLine;
     QPointer<BasicButton> m_homeButton;

@@ -85,12 +85,15 @@ QCoro::Task<std::optional<BookSearchResults>> BookSearch::search(std::shared_ptr
         try {
             if (!BookSearchIndex::ensure(*content, indexPath, cancel.get()))
                 return out;
-            auto hits = BookSearchIndex::search(indexPath, terms, cancel.get());
+            bool cut = false;
+            auto hits = BookSearchIndex::search(indexPath, terms, cancel.get(), &cut);
             if (!hits)
                 return out;
             BookSearchResults results;
             results.terms = terms;
             results.textHits = std::move(*hits);
+            results.hitsCut = cut;
+            results.partlyIndexed = BookSearchIndex::isComplete(indexPath) == false;
             const QString needle = SearchText::foldedText(terms);
             if (!needle.isEmpty()) {
                 for (const Figure &figure : content->figures()) {

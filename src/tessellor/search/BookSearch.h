@@ -27,6 +27,10 @@ struct BookSearchResults
     QString terms;
     QList<BookTextHit> textHits;
     QList<Figure> figures;
+    // The text hits are the first BookSearchIndex::maxHits of more.
+    bool hitsCut = false;
+    // The book's text goes beyond what its index keeps: the rest was not searched.
+    bool partlyIndexed = false;
 };
 
 class BookSearch

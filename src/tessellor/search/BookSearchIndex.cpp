@@ -564,7 +564,7 @@ QStringList trigramsOf(const QString &folded)
     return out;
 }
 
-void build(const BookContent &content, const QString &path, const std::atomic_bool *cancel)
+void build(const BookContent &content, const QString &path, const std::atomic_bool *cancel, qint64 cap)
 {
     Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // The text is kept compressed beside an index of its trigrams alone
@@ -580,7 +580,6 @@ void build(const BookContent &content, const QString &path, const std::atomic_bo
     auto insertBlock = db.prepare("INSERT INTO blocks(id, spine, body, own_start, own_end, segments)"
                                   " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     auto insertWords = db.prepare("INSERT INTO words(rowid, folded) VALUES(?1, ?2)");
-    const qint64 cap = BookSearchIndex::maxIndexedText(stampOf(content.path()).size);
     qint64 indexed = 0;
     bool complete = true;
     qint64 id = 0;
@@ -895,7 +894,8 @@ bool BookSearchIndex::isCurrent(const QString &indexPath, const QString &bookPat
     }
 }
 
-bool BookSearchIndex::ensure(const BookContent &content, const QString &indexPath, const std::atomic_bool *cancel)
+bool BookSearchIndex::ensure(const BookContent &content, const QString &indexPath, const std::atomic_bool *cancel,
+                             qint64 textCap)
 {
     QMutexLocker lock(&indexMutex(indexPath));
     if (isCurrent(indexPath, content.path()))
@@ -904,7 +904,8 @@ bool BookSearchIndex::ensure(const BookContent &content, const QString &indexPat
     // Built aside and moved into place whole: a search never meets half an index.
     const QString building = indexPath + QStringLiteral(".%1.building").arg(QRandomGenerator::global()->generate(), 0, 16);
     try {
-        build(content, building, cancel);
+        build(content, building, cancel,
+              textCap > 0 ? textCap : maxIndexedText(stampOf(content.path()).size));
     } catch (...) {
         QFile::remove(building);
         throw;
@@ -939,8 +940,10 @@ std::optional<bool> BookSearchIndex::isComplete(const QString &indexPath)
 }
 
 std::optional<QList<BookTextHit>> BookSearchIndex::search(const QString &indexPath, const QString &terms,
-                                                          const std::atomic_bool *cancel)
+                                                          const std::atomic_bool *cancel, bool *cut)
 {
+    if (cut)
+        *cut = false;
     const QString needle = SearchText::foldedText(terms);
     QList<BookTextHit> hits;
     if (needle.isEmpty())
@@ -986,8 +989,11 @@ std::optional<QList<BookTextHit>> BookSearchIndex::search(const QString &indexPa
             // A hit belongs to the piece it begins in.
             if (begin < ownStart || begin >= ownEnd)
                 continue;
-            if (hits.size() >= maxHits)
+            if (hits.size() >= maxHits) {
+                if (cut)
+                    *cut = true;
                 return hits;
+            }
             BookTextHit &hit = hits.emplace_back();
             hit.spineIndex = spine;
             hit.location = places.at(begin);

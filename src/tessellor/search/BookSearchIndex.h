@@ -88,12 +88,16 @@ public:
     static std::optional<FileStamp> fileStamp(const QString &path);
     // Builds the index unless it is current. False when `cancel` was set
     // before it was done (nothing is left behind then). Throws BookSearchError.
-    static bool ensure(const BookContent &content, const QString &indexPath, const std::atomic_bool *cancel = nullptr);
-    // Every occurrence of `terms` in book order; an empty list for terms that
-    // fold to nothing; nullopt when `cancel` was set. Throws BookSearchError
-    // when the index is missing or unreadable.
+    // `textCap`, when positive, keeps that many characters in place of
+    // maxIndexedText of the book's size.
+    static bool ensure(const BookContent &content, const QString &indexPath, const std::atomic_bool *cancel = nullptr,
+                       qint64 textCap = 0);
+    // Every occurrence of `terms` in book order, the first maxHits of them
+    // (`cut`, when given, tells whether there were more); an empty list for
+    // terms that fold to nothing; nullopt when `cancel` was set. Throws
+    // BookSearchError when the index is missing or unreadable.
     static std::optional<QList<BookTextHit>> search(const QString &indexPath, const QString &terms,
-                                                    const std::atomic_bool *cancel = nullptr);
+                                                    const std::atomic_bool *cancel = nullptr, bool *cut = nullptr);
 };
 
 } // namespace tessellor

@@ -477,4 +477,50 @@ TEST_F(BookSearchIndexTest, ABookOfHugeParagraphsKeepsASmallIndex)
     EXPECT_EQ(common->size(), BookSearchIndex::maxHits);
 }
 
+// The most hits a search gives, and whether there were more; an index kept
+// to a cap of text, which says it is not whole and finds nothing beyond.
+TEST_F(BookSearchIndexTest, ASearchTellsWhenItsHitsAreCutAndAnIndexWhenItIsNotWhole)
+{
+    const struct
+    {
+        const char *name;
+        qsizetype terns;   // occurrences of "tern" in the first chapter
+        qint64 textCap;    // 0: the book's own
+        qsizetype hits;
+        bool cut;
+        bool complete;
+        qsizetype gannets;   // found in the last chapter
+    } cases[] = {
+        { "a few", 3, 0, 3, false, true, 1 },
+        { "as many as are given", BookSearchIndex::maxHits, 0, BookSearchIndex::maxHits, false, true, 1 },
+        { "one more than are given", BookSearchIndex::maxHits + 1, 0, BookSearchIndex::maxHits, true, true, 1 },
+        { "the text capped in the first chapter", 3, 50, 3, false, false, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EpubWriter writer;
+        writer.setTitle(QStringLiteral("Sea Birds"));
+        EpubSection first(QStringLiteral("c1"), QStringLiteral("One"));
+        first.body = QStringLiteral("<p>") + QStringLiteral("tern ").repeated(c.terns)
+            + QStringLiteral("and the words of a paragraph long enough to pass the cap of text in one block.</p>");
+        EpubSection last(QStringLiteral("c2"), QStringLiteral("Two"));
+        last.body = QStringLiteral("<p>A gannet.</p>");
+        writer.addSection(first).addSection(last);
+        const QString path = writeBook(QStringLiteral("birds-%1.epub").arg(c.terns * 10 + c.textCap), writer);
+        const auto content = BookContent::open(path);
+        const QString index = BookSearchIndex::indexPathFor(path, m_dir.filePath(QStringLiteral("cache")));
+        ASSERT_TRUE(BookSearchIndex::ensure(*content, index, nullptr, c.textCap));
+        EXPECT_EQ(BookSearchIndex::isComplete(index), std::optional<bool>(c.complete));
+        bool cut = !c.cut;
+        const auto terns = BookSearchIndex::search(index, QStringLiteral("tern"), nullptr, &cut);
+        ASSERT_TRUE(terns.has_value());
+        EXPECT_EQ(terns->size(), c.hits);
+        EXPECT_EQ(cut, c.cut);
+        const auto gannets = BookSearchIndex::search(index, QStringLiteral("gannet"), nullptr, &cut);
+        ASSERT_TRUE(gannets.has_value());
+        EXPECT_EQ(gannets->size(), c.gannets);
+        EXPECT_FALSE(cut);
+    }
+}
+
 } // namespace
