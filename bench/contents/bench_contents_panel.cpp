@@ -2,18 +2,31 @@
 // chapters of 4 sections): from the arrival of the book's contents to the
 // outline laid out on the screen with the current entry marked, the way the
 // contents coordinator sets it up; and moving the mark as the reader's place
-// changes.
+// changes. And the Go menu's contents of a book whose contents are one flat
+// list of 100,000 entries: the menu made and shown, as each opening of the
+// Go menu makes it, then one range of it opened.
+#include "app/contents/TOCCoordinator.h"
 #include "app/contents/TOCViewController.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
+#include "app/contents/TableOfContentsViewModel.h"
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/AppearanceService.h"
 #include "app/views/lists/BasicOutlineView.h"
 #include "app/views/lists/BasicTableCellView.h"
+#include "base/CancellableSet.h"
 
+#include "support/EpubWriter.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/books/BookRecord.h"
 #include "tessellor/books/QNTableOfContentsCollection.h"
 #include "tessellor/books/TableOfContentsItem.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
@@ -85,6 +98,56 @@ void BM_ContentsMarkFollowsThePlace(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ContentsMarkFollowsThePlace)->Unit(benchmark::kMicrosecond);
+
+void BM_GoMenuOfAFlatContents(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flat.epub"));
+    if (!testsupport::EpubWriter::flatContents(100000).write(path)) {
+        state.SkipWithError("the book was not written");
+        return;
+    }
+    tessellor::BookRecord record;
+    record.id = QStringLiteral("flat");
+    record.contentKind = tessellor::QNContentKind::epub;
+    record.contentPath = path;
+    record.isDownloaded = true;
+    const auto book = tessellor::Book::get(record);
+    TableOfContentsViewModel contents(book);
+    TOCCoordinatorContext context;
+    context.book = book;
+    context.tableOfContentsViewModel = &contents;
+    context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
+    TOCCoordinator coordinator(context);
+    QEventLoop loop;
+    base::CancellableSet subscriptions;
+    coordinator.tocReady.sink([&](const base::Unit &) { loop.quit(); }).store(subscriptions);
+    coordinator.start();
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+    if (!coordinator.tocItemViewModel())
+        loop.exec();
+    if (!coordinator.tocItemViewModel()) {
+        state.SkipWithError("the contents did not arrive");
+        return;
+    }
+    QMenu menu;
+    for (auto _ : state) {
+        coordinator.populateTOCMenu(&menu);
+        menu.popup(QPoint(0, 0));
+        QApplication::processEvents();
+        if (state.range(0) == 1 && !menu.actions().isEmpty()) {
+            if (QMenu *range = menu.actions().last()->menu()) {
+                range->popup(QPoint(200, 0));
+                QApplication::processEvents();
+                range->hide();
+            }
+        }
+        menu.hide();
+    }
+    state.counters["items"] = double(menu.actions().size());
+}
+BENCHMARK(BM_GoMenuOfAFlatContents)->Arg(0)->Arg(1)->ArgNames({ "rangeOpened" })->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 } // namespace
 
