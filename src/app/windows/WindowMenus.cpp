@@ -138,12 +138,28 @@ void WindowMenus::build()
     // The menu's shortcuts act on its last answer: it is asked again whenever
     // the keyboard moves (another tab, another window, a book that opened), so
     // that Find, say, searches the book in front once there is one.
-    connect(qApp, &QApplication::focusChanged, this, [this] {
-        if (MainMenu *menu = m_manager.mainMenu())
-            menu->validate();
-        update();
+    // The keyboard going nowhere is answered on the next turn: it goes so as a
+    // window is destroyed with it inside (its children half gone), and the
+    // answer looks into the window in front.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now) {
+            validateAll();
+        } else if (!m_validationPending) {
+            m_validationPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_validationPending = false;
+                validateAll();
+            });
+        }
     });
     connect(&m_manager, &WindowManager::windowsChanged, this, &WindowMenus::update);
+}
+
+void WindowMenus::validateAll()
+{
+    if (MainMenu *menu = m_manager.mainMenu())
+        menu->validate();
+    update();
 }
 
 void WindowMenus::update()

@@ -67,6 +67,8 @@ public:
     QCoro::Task<> openAllFromMenu(QMenu *menu, OpenSource source);
 
 private:
+    // The main menu and these commands asked again.
+    void validateAll();
     // The commands of the reader in front, or null when the library is.
     BookMenuViewController *readerInFront() const;
     // The book of the reader in front as the library has it, for the Book
@@ -81,6 +83,7 @@ private:
 
     WindowManager &m_manager;
     QMenu *m_windowMenu = nullptr;
+    bool m_validationPending = false;
     QAction *m_openAction = nullptr;
     QAction *m_moveTabAction = nullptr;
     QAction *m_mergeAction = nullptr;
