@@ -153,7 +153,8 @@ TEST_P(HomeEndToEnd, TwoBooksReadComeBackWithTheirProgressAndContinueReadingOpen
     ASSERT_TRUE(app.waitForLog("library page shown: Home")) << app.log().toStdString();
     const auto library = waitForLibrary();
     ASSERT_TRUE(library.has_value());
-    ASSERT_TRUE(app.waitForLog("recent activity: 2 of 2 books: ")) << app.log().toStdString();
+    // Neither read yet, and side-loaded together: they stand by title.
+    ASSERT_TRUE(app.waitForLog("recent activity: 2 of 2 books: Aster Road | Bramble Lane")) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
 
     // Each book in turn: the second card's Continue Reading, a few pages, closed.

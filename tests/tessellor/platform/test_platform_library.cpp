@@ -425,6 +425,32 @@ TEST_F(LibraryTest, SideLoadedBooksAreScannedAndFoundByFileName)
     EXPECT_FALSE(book->isDownloaded());
 }
 
+// Books that arrive in the side-loaded folder together come in one scan and
+// share its time: among themselves they stand by title in the order of the
+// books added last, however the clock moves while the scan records them; a
+// book of a later scan comes before them.
+TEST_F(LibraryTest, SideLoadedBooksThatArriveTogetherStandByTitleAfterTheOnesAddedLater)
+{
+    // A second on at every reading: a book dated as it is recorded would
+    // come before the ones recorded before it in the same scan.
+    auto now = std::make_shared<QDateTime>(QDateTime::currentDateTimeUtc());
+    library().setClock([now] { return *now = now->addSecs(1); });
+    const auto titles = [&] {
+        QStringList result;
+        for (const auto &book : books(std::nullopt, QNLibrarySortOrderEnum::recent, QNLibraryFilterEnum::sideLoaded))
+            result << book->title();
+        return result;
+    };
+    ASSERT_TRUE(writeBook(QStringLiteral("a.epub"), QStringLiteral("Aster Road"), QStringLiteral("One.")));
+    ASSERT_TRUE(writeBook(QStringLiteral("b.epub"), QStringLiteral("Bramble Lane"), QStringLiteral("Two.")));
+    await(library().scanForSideLoadedBooks());
+    EXPECT_EQ(titles(), (QStringList{QStringLiteral("Aster Road"), QStringLiteral("Bramble Lane")}));
+    ASSERT_TRUE(writeBook(QStringLiteral("c.epub"), QStringLiteral("Curlew Marsh"), QStringLiteral("Three.")));
+    await(library().scanForSideLoadedBooks());
+    EXPECT_EQ(titles(),
+              (QStringList{QStringLiteral("Curlew Marsh"), QStringLiteral("Aster Road"), QStringLiteral("Bramble Lane")}));
+}
+
 // Removing a side-loaded book from the device takes its file from the folder
 // and the book from the library (there is no copy in the cloud to fall back on).
 TEST_F(LibraryTest, ASideLoadedBookRemovedFromTheDeviceLeavesTheLibraryWithItsFile)

@@ -479,6 +479,10 @@ QCoro::Task<void> LocalLibraryService::scanForSideLoadedBooks()
     QStringList installed;
     QStringList removed;
     bool changed = false;
+    // The books one scan finds came together: they share one time of arrival,
+    // so that among themselves they keep the library's own order (by title)
+    // however the clock moves while they are recorded.
+    const qint64 addedAt = m_clock().toSecsSinceEpoch();
     db.transaction([&] {
         for (const auto &[name, stamp] : known) {
             if (!scan.present.count(name)) {
@@ -494,7 +498,7 @@ QCoro::Task<void> LocalLibraryService::scanForSideLoadedBooks()
             db.execute("INSERT INTO side_loaded (file_name, book_id, title, author, publisher, content_kind, size, "
                        "modified_at, added_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
                        {found.fileName, found.bookId, found.info.title, found.info.author, found.info.publisher,
-                        found.info.contentKind, found.size, found.modifiedAt, QDateTime::currentSecsSinceEpoch()});
+                        found.info.contentKind, found.size, found.modifiedAt, addedAt});
             installed << found.bookId;
             changed = true;
         }

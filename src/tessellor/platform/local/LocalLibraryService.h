@@ -4,6 +4,7 @@
 #include "tessellor/search/LibraryContentSearch.h"
 #include "tessellor/search/TitleSearchIndex.h"
 
+#include <QDateTime>
 #include <QHash>
 
 #include <atomic>
@@ -73,6 +74,8 @@ public:
     // Holds downloads to at most this many bytes a second (0: as fast as the
     // copy goes), as a slow network would: a developer setting.
     void setDownloadRateLimit(qint64 bytesPerSecond) { m_downloadRateLimit = qMax<qint64>(0, bytesPerSecond); }
+    // The clock that dates the side-loaded books as they arrive; a test sets its own.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 Q_SIGNALS:
     // A scan of the side-loaded folder has ended.
@@ -103,6 +106,7 @@ private:
     bool m_scanning = false;
     QHash<QString, std::shared_ptr<std::atomic<bool>>> m_downloads;
     qint64 m_downloadRateLimit = 0;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     // The titles, authors and ISBNs of the books last searched.
     TitleSearchIndex m_titleIndex;
     LibraryContentIndexer m_contentIndexer;
