@@ -117,18 +117,19 @@ TEST_F(DrillwiseEndToEnd, ASetInViewIsNudgedOpenedAnsweredAndShownAnsweredInTheM
     screenshot(QStringLiteral("05-dark-panel"));
 
     // The View menu closes the panel and opens it again on the book's progress.
+    // Opened from the keyboard, it lights its first item by itself.
     auto viewMenu = [&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); };
     const int closed = app.count(QStringLiteral("Trailing vc set to none"));
-    ASSERT_TRUE(chooseMenuItem(app, viewMenu, QStringLiteral("Close Drillwise panel")));
+    ASSERT_TRUE(chooseMenuItem(app, viewMenu, QStringLiteral("Close Drillwise panel"), true));
     ASSERT_TRUE(app.waitForLog("Trailing vc set to none", closed + 1)) << app.log().toStdString();
-    ASSERT_TRUE(chooseMenuItem(app, viewMenu, QStringLiteral("Show Drillwise panel")));
+    ASSERT_TRUE(chooseMenuItem(app, viewMenu, QStringLiteral("Show Drillwise panel"), true));
     ASSERT_TRUE(app.waitForLog("drillwise panel: page /progress shown")) << app.log().toStdString();
     screenshot(QStringLiteral("06-dark-progress"));
 
     // The margin's help card: its star in the collapsed margin expands the
     // margin onto the card, whose close button empties the card area.
     const int closedAgain = app.count(QStringLiteral("Trailing vc set to none"));
-    ASSERT_TRUE(chooseMenuItem(app, viewMenu, QStringLiteral("Close Drillwise panel")));
+    ASSERT_TRUE(chooseMenuItem(app, viewMenu, QStringLiteral("Close Drillwise panel"), true));
     ASSERT_TRUE(app.waitForLog("Trailing vc set to none", closedAgain + 1)) << app.log().toStdString();
     const auto star = rectAfter(app, QStringLiteral("margin: card button at "));
     ASSERT_TRUE(star.has_value()) << app.log().toStdString();
