@@ -511,6 +511,52 @@ TEST(ReaderMenus, ASideLoadedBooksWorkbookOpensFromTheMenuAndItsKeysAsFromItsBut
     }
 }
 
+// A panel asked for while the one before it still slides out (its item or
+// keys pressed again, or another panel's) opens and shows: the close it
+// overtook leaves the side to it.
+TEST(ReaderMenus, APanelAskedForWhileTheLastOneClosesOpensAndShows)
+{
+    ReaderSession session;
+    MenusOnABook book(session, QStringLiteral("orchard-again"), false);
+    ASSERT_TRUE(book.open(session));
+    OpenReader &reader = book.reader;
+    QWidget *window = session.windows->readerWindow.get();
+    auto *split = reader.panels->splitviewVC()->splitView();
+    using A = ReaderMenuAction;
+    using T = TrailingPanelType;
+    const struct
+    {
+        const char *name;
+        A next;
+        T shown;
+        ViewController *panel;
+    } cases[] = {
+        { "the same panel", A::showWorkbookPanel, T::workbook, &book.panels.workbook },
+        { "another panel", A::showSearchPanel, T::search, &book.panels.search },
+    };
+    const auto settledWith = [&](ViewController *panel) {
+        return testsupport::waitFor([&] { return !split->isAnimating() && panel->view()->isVisible()
+                                                 && split->rightWidth() > BasicSplitView::closedWidth; },
+                                    engineWait);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reader.controller->perform(A::showWorkbookPanel);
+        ASSERT_TRUE(settledWith(&book.panels.workbook));
+        reader.controller->perform(A::showWorkbookPanel);
+        ASSERT_EQ(reader.panels->trailingPanelType(), T::none);
+        ASSERT_TRUE(split->isAnimating()) << "the workbook does not slide out";
+        reader.controller->perform(c.next);
+        EXPECT_TRUE(settledWith(c.panel));
+        EXPECT_EQ(reader.panels->trailingPanelType(), c.shown);
+        EXPECT_TRUE(stateOf(book.menus, c.next).title.startsWith(QStringLiteral("Close")));
+        settledShot(reader, window, QStringLiteral("20-asked-again-%1").arg(int(c.shown)));
+        reader.controller->perform(A::closePanels);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !split->isAnimating() && reader.panels->trailingPanelType() == T::none; },
+                                         engineWait));
+    }
+}
+
 // The contents' key closes them while an entry has the keyboard: the page
 // has it again, and the next arrow turns its page (hiding the entries once
 // handed the keyboard to the window's next widget).

@@ -279,6 +279,13 @@ QCoro::Task<> BasicSplitView::setPanelWidths(bool animate, double index, double 
     double right = isRtoL ? index : details;
     left = std::max(left, closedWidth);
     right = std::max(right, closedWidth);
+    // A resize asked for while another slides the panels takes over from
+    // where that one has come to: the other moves them no further.
+    if (m_animation && m_animation->state() == QAbstractAnimation::Running) {
+        m_animation = nullptr;
+        m_dividersHidden = false;
+        m_ignoreDelegateEvents = false;
+    }
     if (animate && needsAnimatedResize(left, right))
         co_await animatePanelWidths(left, right);
     else
@@ -396,6 +403,8 @@ QCoro::Task<> BasicSplitView::animatePanelWidths(double left, double right)
         animation->setEndValue(1.0);
         animation->setEasingCurve(QEasingCurve::Linear);
         connect(animation, &QVariantAnimation::valueChanged, this, [=, this](const QVariant &value) {
+            if (m_animation != animation)
+                return; // a later resize moves the panels now
             const double p = value.toDouble();
             m_left = from[0] + (to[0] - from[0]) * p;
             m_right = from[1] + (to[1] - from[1]) * p;
@@ -416,6 +425,9 @@ QCoro::Task<> BasicSplitView::animatePanelWidths(double left, double right)
         if (!self)
             co_return;
         animation->deleteLater();
+        // A resize that took over lays the panels out itself.
+        if (m_animation != animation)
+            co_return;
     }
     m_dividersHidden = false;
     m_ignoreDelegateEvents = false;
@@ -605,6 +617,7 @@ QCoro::Task<> BasicSplitView::showDetailsPanel(ViewController *controller, const
     const QString shownTitle = controller ? title : tr("Margin notes");
     m_divider[detailsSide()]->setAccessibleDescription(shownTitle);
     if (controller) {
+        ++m_detailsPanelRequests;
         beginAnimatedResize();
         co_await presentInDetailsPanel(controller, title, animate);
         if (self && basicSplitViewDelegate)
@@ -618,8 +631,12 @@ QCoro::Task<> BasicSplitView::showDetailsPanel(ViewController *controller, const
     beginAnimatedResize();
     if (m_gutter)
         m_gutter->gutterExpansionChanged(false);
+    const quint64 closing = ++m_detailsPanelRequests;
     co_await setDetailsPanelVisible(false, animate);
     if (!self)
+        co_return;
+    // A panel shown while this one slid out has the side now: it stays.
+    if (closing != m_detailsPanelRequests)
         co_return;
     if (m_currentDetailsPanelViewController && basicSplitViewDelegate)
         basicSplitViewDelegate->remove(m_currentDetailsPanelViewController);

@@ -265,6 +265,9 @@ private:
     std::optional<bool> m_surfacesDark;
     QPointer<DisclosureButton> m_gutterDisclosureButton;
     QPointer<QVariantAnimation> m_animation;
+    // Counts the details side's requests: a close that a later request
+    // overtook leaves the side to it.
+    quint64 m_detailsPanelRequests = 0;
     QPointer<QWidget> m_centerBottomView;
     base::CancellableSet m_subscriptions;
     base::CancellableSet m_gutterDisclosureSubscriptions;
