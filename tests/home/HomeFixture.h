@@ -95,6 +95,7 @@ protected:
         brand.brand = QStringLiteral("Pagemoor");
         brand.exploreName = QStringLiteral("Explore");
         brand.showAccountEnabled = true;
+        brand.feedbackEnabled = true;
         return brand;
     }
 

@@ -479,6 +479,22 @@ TEST_F(HomeTest, TheServiceRowsOpenTheirPagesAndSignOutAsksFirst)
     EXPECT_EQ(m_host.signedOut, QList<bool>{true});
 }
 
+TEST_F(HomeTest, TheFeedbackRowShowsOnlyWhereTheBrandNamesASurvey)
+{
+    // A brand without a survey: no Feedback row, and Tab goes from Help to Sign Out.
+    LibraryBrand brand = defaultBrand();
+    brand.feedbackEnabled = false;
+    ASSERT_TRUE(start(brand));
+    AppKitSidebarViewController *side = sidebar();
+    ASSERT_TRUE(side && side->serviceButton(SidebarButtons::help)->isVisible());
+    EXPECT_FALSE(side->serviceButton(SidebarButtons::feedback)->isVisible());
+    EXPECT_FALSE(side->shownRows().contains(side->serviceButton(SidebarButtons::feedback)));
+    side->serviceButton(SidebarButtons::help)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), side->serviceButton(SidebarButtons::signOut));
+    save(m_window.get(), QStringLiteral("sidebar-without-feedback"));
+}
+
 TEST_F(HomeTest, FeatureBlocksAndBannersActOnTheirPressOnce)
 {
     LibraryBrand brand = defaultBrand();

@@ -171,6 +171,17 @@ TEST_F(HomeQmlTest, TheSidebarChoosesThePagesAndRunsItsServiceRows)
     EXPECT_TRUE(m_host.signedOut.isEmpty());
 }
 
+TEST_F(HomeQmlTest, TheFeedbackRowShowsOnlyWhereTheBrandNamesASurvey)
+{
+    LibraryBrand brand = defaultBrand();
+    brand.feedbackEnabled = false;
+    ASSERT_TRUE(startQml(brand));
+    QQuickItem *side = sidebarRoot();
+    EXPECT_TRUE(item(side, QStringLiteral("sidebarService_Help")));
+    EXPECT_FALSE(item(side, QStringLiteral("sidebarService_Feedback")));
+    EXPECT_TRUE(item(side, QStringLiteral("sidebarService_Sign Out")));
+}
+
 TEST_F(HomeQmlTest, HomeShowsTheBlocksTheLibraryCallsForAndTheirControlsAct)
 {
     LibraryBrand brand = defaultBrand();

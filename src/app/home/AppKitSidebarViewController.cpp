@@ -221,6 +221,7 @@ void AppKitSidebarViewController::configure(LibraryCoordinator *libraryCoordinat
     m_exploreButton->setText(m_exploreName);
     m_exploreButton->setHelpText(m_exploreName);
     m_myAccountButton->setVisible(showAccount);
+    m_feedbackButton->setVisible(libraryCoordinator && libraryCoordinator->brand().feedbackEnabled);
     m_storeButton->setVisible(libraryCoordinator && libraryCoordinator->brand().shopNowEnabled);
     updateExploreButton(false);
     if (libraryViewModel) {

@@ -476,7 +476,8 @@ QVariantList QmlSidebar::serviceRows() const
     bool lineDrawn = false;
     for (SidebarButtons button : {SidebarButtons::store, SidebarButtons::myAccount, SidebarButtons::help,
                                   SidebarButtons::feedback, SidebarButtons::signOut}) {
-        if ((button == SidebarButtons::store && !showStore()) || (button == SidebarButtons::myAccount && !showAccount()))
+        if ((button == SidebarButtons::store && !showStore()) || (button == SidebarButtons::myAccount && !showAccount())
+            || (button == SidebarButtons::feedback && !(m_coordinator && m_coordinator->brand().feedbackEnabled)))
             continue;
         // A line under the store's place (there or not), and one over Sign Out.
         const bool lineAbove = button == SidebarButtons::signOut || (button != SidebarButtons::store && !lineDrawn);

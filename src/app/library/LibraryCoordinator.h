@@ -40,6 +40,9 @@ struct LibraryBrand
     QString urlScheme = QStringLiteral("fqk");
     bool shopNowEnabled = false;
     bool showAccountEnabled = false;
+    // Whether the brand names a feedback survey: without one the sidebar
+    // offers no Feedback row, as the Help menu offers no Send Feedback.
+    bool feedbackEnabled = false;
     QString exploreName;
     // The folder of imported book files.
     QString sideLoadedBooksFolder;

@@ -3,6 +3,7 @@
 #include "app/account/UserState.h"
 #include "app/account/UserViewModel.h"
 #include "app/bookmodel/BookViewModel.h"
+#include "app/config/brand/FeedbackSurvey.h"
 #include "app/config/settings/AppConfiguration.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryCoordinator.h"
@@ -30,6 +31,7 @@ void SignedInLibrary::start(UserViewModel *userViewModel, const std::shared_ptr<
         brand.urlScheme = config->urlScheme();
         brand.shopNowEnabled = config->shopNowEnabled();
         brand.showAccountEnabled = config->showAccountEnabled();
+        brand.feedbackEnabled = bool(FeedbackSurvey::brandAddress(config->helpFeedbackUrl()));
         brand.exploreName = config->exploreName();
     }
     brand.sideLoadedBooksFolder = m_manager.sideLoadedFolder();
