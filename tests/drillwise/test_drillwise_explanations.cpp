@@ -194,11 +194,17 @@ TEST_F(DrillwiseExplanations, TheHelpCardWrapsToTheMarginsWidth)
 TEST_F(DrillwiseExplanations, TheMarginsCardAreaShowsTheHelpCardUntilItIsClosed)
 {
     startWithQuestions();
+    // The disclosure button where the reader's split view puts it, at the margin's top.
+    margin.disclosureButton()->setGeometry(margin.view()->width() - 64, 17, 40, 40);
+    margin.disclosureButton()->show();
     margin.setCard(coordinator->showGutterCardIfNeeded());
     ASSERT_TRUE(margin.cardVC());
-    // Collapsed: the star stands for it; expanded: the card over the margin's top.
+    // Collapsed: the star stands for it, below the disclosure button; expanded: the card over the margin's top.
     EXPECT_TRUE(margin.cardButton()->isVisible());
     EXPECT_FALSE(margin.cardView()->isVisible());
+    EXPECT_GT(margin.cardButton()->geometry().top(), margin.disclosureButton()->geometry().bottom())
+        << margin.cardButton()->geometry().top() << " " << margin.disclosureButton()->geometry().bottom();
+    save(QStringLiteral("help-card-star-light.png"));
     margin.setRightGutterExpanded(true, 380);
     margin.finishExpansionChange(true);
     EXPECT_TRUE(margin.cardView()->isVisible());

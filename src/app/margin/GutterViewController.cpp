@@ -180,6 +180,8 @@ void GutterViewController::applyBackground()
 void GutterViewController::viewDidLoad()
 {
     m_disclosureButton->setupAnimations();
+    // The star of the collapsed card area stands below it, wherever the split view puts it.
+    m_disclosureButton->installEventFilter(this);
     QPointer<GutterViewController> self(this);
     // The card area's ground follows the appearance too.
     onAppearance(m_cardView, [self] {
@@ -221,6 +223,9 @@ void GutterViewController::viewDidLoad()
 
 bool GutterViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_disclosureButton
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::ParentChange))
+        layoutCardArea();
     if (watched == m_theView) {
         if (event->type() == QEvent::Resize) {
             m_scrollArea->setGeometry(m_theView->rect());
@@ -816,11 +821,19 @@ void GutterViewController::layoutCardArea()
         const int top = m_disclosureButton ? m_disclosureButton->geometry().bottom() + 8 : inset;
         m_cardView->setGeometry(inset, top, width, m_cardVC->view()->sizeHint().height() + 6);
     }
-    // The collapsed margin shows the star where its buttons stand.
-    m_cardButton->move(int(buttonLeading) - 2, 8);
+    // The collapsed margin shows the star where its buttons stand, below
+    // the disclosure button (which the split view may hold in a box of its own).
+    int starTop = 8;
+    if (m_disclosureButton && !m_disclosureButton->isHidden())
+        starTop = m_theView->mapFromGlobal(m_disclosureButton->mapToGlobal(QPoint(0, m_disclosureButton->height()))).y() + 8;
+    const QPoint star(int(buttonLeading) - 2, starTop);
+    const bool moved = m_cardButton->pos() != star;
+    m_cardButton->move(star);
     m_cardKey->move(0, 0);
     m_cardView->raise();
     m_cardButton->raise();
+    if (moved && m_cardButton->isVisible())
+        logCardArea();
 }
 
 void GutterViewController::logCardArea()
