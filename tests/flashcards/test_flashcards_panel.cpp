@@ -4,7 +4,9 @@
 // turned over; a card from the reader's selected text; decks renamed and
 // deleted after the question; a blank name or card refused with its error;
 // a figure put on a side from the figure picker; a save the store refuses
-// brings the card back in its editor; a side-loaded book has no flashcards.
+// brings the card back in its editor; a side-loaded book has no flashcards;
+// Tab goes from the header into the list shown and back; a figure side that
+// has the keyboard shows its ring.
 #include "FlashcardsTesting.h"
 
 #include "app/controls/buttons/BasicButton.h"
@@ -27,11 +29,13 @@
 #include "app/flashcards/views/WorkbookFlashcardsViewController.h"
 #include "app/shell/questions/AskQuestionViewController.h"
 #include "app/shell/sheets/WindowSheets.h"
+#include "app/style/FocusRingOverlay.h"
 #include "app/views/lists/QNCollectionView.h"
 #include "app/views/lists/ReusingTableView.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 
 using namespace flashcardstest;
 
@@ -376,6 +380,41 @@ TEST_F(PanelTest, TheKeyboardStaysOnItsDeckRowWhenTheDecksAreListedAgain)
     EXPECT_EQ(panel->openedDeck->deck().title, QStringLiteral("Tides"));
 }
 
+TEST_F(PanelTest, TabFromTheHeaderGoesIntoTheListItShowsAndBack)
+{
+    open();
+    addStoredDeck(QStringLiteral("Tides"), { QStringLiteral("ebb"), QStringLiteral("flow") });
+    // Beside the workbook, as the book's page stands in the reader window:
+    // made before the lists are, so after the header in the window's Tab order.
+    auto *page = new QPushButton(QStringLiteral("page"), window.get());
+    page->setObjectName(QStringLiteral("page"));
+    page->setGeometry(0, 740, 80, 20);
+    page->show();
+    panel->flashcardDeckListViewModel()->loadDecks();
+    ASSERT_TRUE(showsDecks(1));
+    const auto into = [&](ReusingTableView *list, const char *what) {
+        SCOPED_TRACE(what);
+        tab()->headerButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(testsupport::waitFor([&] { return tab()->headerButton()->hasFocus(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(testsupport::waitFor([&] { return list->isAncestorOf(QApplication::focusWidget()); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        // Shift+Tab back through the row's own stops and out, to the add button.
+        for (int i = 0; i < 4 && list->isAncestorOf(QApplication::focusWidget()); ++i) {
+            QWidget *was = QApplication::focusWidget();
+            QTest::keyClick(was, Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget() != was; }));
+        }
+        EXPECT_TRUE(tab()->headerButton()->hasFocus())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    };
+    into(deckTable(), "the decks");
+    panel->openDeck(panel->decks.first(), false);
+    ASSERT_TRUE(showsCards(2, false));
+    into(cardTable(), "a deck's cards");
+    screenshots(window.get(), QStringLiteral("flashcards-cards-keyboard"));
+}
+
 TEST_F(PanelTest, AFigureOfTheBookIsPutOnASideFromThePicker)
 {
     open();
@@ -423,6 +462,15 @@ TEST_F(PanelTest, AFigureOfTheBookIsPutOnASideFromThePicker)
             && card->viewOnlyImageView()->image() != FlashcardCardItemCellView::placeholderImage();
     }));
     screenshots(window.get(), QStringLiteral("flashcards-figure-card"));
+
+    // Edited again, the editor gives the keyboard to the figure on the front, which rings.
+    card->editButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testsupport::waitFor([&] { return card->editButton()->hasFocus() && !card->editButton()->icon().isNull(); }));
+    QTest::keyClick(card->editButton(), Qt::Key_Space);
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget() == card->frontTextImageView(); }));
+    FocusRingOverlay *ring = FocusRingOverlay::find(card->frontTextImageView());
+    ASSERT_TRUE(ring && ring->isVisible()) << "the figure that has the keyboard shows no ring";
+    screenshots(window.get(), QStringLiteral("flashcards-figure-side-focused"));
 }
 
 TEST_F(PanelTest, ASaveTheStoreRefusesBringsTheCardBackInItsEditor)

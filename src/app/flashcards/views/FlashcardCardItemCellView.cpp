@@ -19,6 +19,7 @@
 #include "app/flashcards/views/FlashcardImages.h"
 #include "app/flashcards/views/FlashcardViewParts.h"
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/FocusRingOverlay.h"
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
 #include "app/style/TextMeasuring.h"
@@ -261,6 +262,8 @@ FlashcardCardItemCellView::FlashcardCardItemCellView(QWidget *parent)
         figure->setBorderColor(QColor(0xDA, 0xDA, 0xDA));
         figure->borderWidth = 1;
         figure->setAcceptsFirst(true);
+        // The editor gives the keyboard to a figure side: it shows it has it.
+        ringWhileFocused(figure, 0);
     }
     m_frontImageDelete = iconButton(m_innerView, "cardFrontFigureDelete");
     m_backImageDelete = iconButton(m_innerView, "cardBackFigureDelete");

@@ -402,7 +402,7 @@ void FlashcardCardsViewController::backTabFromRow()
             cell->setCurrentResponder(std::nullopt);
         }
     }
-    if (QWidget *previous = m_tableView->previousInFocusChain())
+    if (QWidget *previous = m_tableView->keyViewBefore())
         previous->setFocus(Qt::BacktabFocusReason);
 }
 

@@ -170,7 +170,8 @@ void FlashcardDecksViewController::backTabOut()
             cell->setCurrentResponder(std::nullopt);
         }
     }
-    m_tableView->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
+    if (QWidget *previous = m_tableView->keyViewBefore())
+        previous->setFocus(Qt::BacktabFocusReason);
 }
 
 } // namespace pagemoor

@@ -11,6 +11,7 @@
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/lists/ReusingTableView.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
 #include "app/flashcards/views/FlashcardViewParts.h"
 
@@ -18,6 +19,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +109,7 @@ QWidget *WorkbookFlashcardsViewController::loadView()
     row->addWidget(m_studyButton);
     m_headerButton = new BasicButton(m_headerView);
     m_headerButton->setObjectName(QStringLiteral("flashcardsAdd"));
+    m_headerButton->installEventFilter(this);
     m_headerButton->setFixedSize(32, 32);
     m_headerButton->setIcon(QIcon(QPixmap::fromImage(
         FlashcardImages::tintedImage(QStringLiteral("add"), named("PaletteNavbarAndButtonsForeground")))));
@@ -285,8 +288,13 @@ void WorkbookFlashcardsViewController::setContent(QWidget *content)
     if (m_contentView->isAncestorOf(QApplication::focusWidget()))
         m_theView->setFocus(Qt::OtherFocusReason);
     clear(m_contentView);
-    if (content)
+    if (content) {
         pin(content, m_contentView);
+        // Shift+Tab out of the list comes back to the header's add button,
+        // as Tab from it goes into the list (see eventFilter).
+        for (ReusingTableView *list : content->findChildren<ReusingTableView *>())
+            list->setKeyViewBefore(m_headerButton);
+    }
     m_contentView->show();
     m_nullView->hide();
 }
@@ -388,6 +396,20 @@ bool WorkbookFlashcardsViewController::eventFilter(QObject *watched, QEvent *eve
             if (FlashcardDeckListViewModel *model = m_coordinator->flashcardDeckListViewModel())
                 model->loadDecks();
             return true;
+        }
+    }
+    if (watched == m_headerButton && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            // Tab goes on into the list shown: made after the header, the
+            // list stands at the end of the window's Tab order, behind the
+            // book's page.
+            for (ReusingTableView *list : m_contentView->findChildren<ReusingTableView *>()) {
+                if (list->isVisible() && list->numberOfRows() > 0 && list->focusPolicy() != Qt::NoFocus) {
+                    list->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+            }
         }
     }
     if (watched == m_headerLabel && event->type() == QEvent::Resize)

@@ -500,6 +500,20 @@ bool ReusingTableView::eventFilter(QObject *watched, QEvent *event)
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
+QWidget *ReusingTableView::keyViewBefore() const
+{
+    if (m_keyViewBefore && (m_keyViewBefore->focusPolicy() & Qt::TabFocus) && m_keyViewBefore->isVisible()
+        && m_keyViewBefore->isEnabled())
+        return m_keyViewBefore;
+    for (QWidget *before = previousInFocusChain(); before && before != this; before = before->previousInFocusChain()) {
+        if (before->isAncestorOf(this) || isAncestorOf(before))
+            continue;
+        if ((before->focusPolicy() & Qt::TabFocus) && before->isVisible() && before->isEnabled())
+            return before;
+    }
+    return nullptr;
+}
+
 void ReusingTableView::tabFromSelectedRow()
 {
     const int selected = selectedRow();

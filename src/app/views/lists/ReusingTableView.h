@@ -91,6 +91,12 @@ public:
     // Tab from inside the list: to the selected row's next control, else to
     // the scroll bar when it scrolls, else past the list.
     void tabFromSelectedRow();
+    // The control Shift+Tab out of the list reaches: the one set, while it
+    // can take the keyboard, else the one before the list in the window's
+    // Tab order that takes it, past the views that hold the list (none when
+    // there is none).
+    QWidget *keyViewBefore() const;
+    void setKeyViewBefore(QWidget *control) { m_keyViewBefore = control; }
     void clearSelectedStateRow();
     bool acceptsFirst() const { return m_acceptsFirst; }
     void setAcceptsFirst(bool accepts);
@@ -117,6 +123,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    QPointer<QWidget> m_keyViewBefore;
     void layoutRows();
     void applyGround();
     void scheduleLayout();
