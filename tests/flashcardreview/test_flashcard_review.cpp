@@ -13,8 +13,14 @@
 #include "app/flashcardreview/FlashcardDeckReviewViewModel.h"
 #include "app/flashcardreview/FlashcardReviewViewController.h"
 #include "app/flashcards/models/FlashcardDeckViewModel.h"
+#include "app/style/FocusRingOverlay.h"
 #include "app/views/basic/BasicView.h"
 
+#include "support/Contrast.h"
+
+#include <QAbstractAnimation>
+#include <QParallelAnimationGroup>
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QLabel>
 
@@ -187,6 +193,59 @@ TEST_F(ReviewTest, TheWeakCardsAreStudiedFlippedMarkedAndSummed)
     EXPECT_FALSE(review->xOfXLabel()->isVisible());
     ASSERT_TRUE(testsupport::waitFor([&] { return review->closeButton()->hasFocus(); }));
     screenshots(window.get(), QStringLiteral("review-summary"));
+}
+
+TEST_F(ReviewTest, TheButtonsOnTheBlueShowWhereTheKeyboardIs)
+{
+    // Each control a moment after its view shows takes the keyboard.
+    const auto settled = [&](const char *name) {
+        return testsupport::waitFor([&] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String(name);
+        });
+    };
+    // The ring a button shows as the keyboard comes by Tab, against the picture without it.
+    const auto ringed = [&](BasicButton *button, QWidget *away, const QString &picture) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        if (away)
+            away->setFocus(Qt::TabFocusReason);
+        else
+            button->clearFocus();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !button->hasFocus(); }));
+        const QImage without = window->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        // The ring grows in.
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            const auto rings = window->findChildren<FocusRingOverlay *>();
+            return button->hasFocus() && std::any_of(rings.begin(), rings.end(), [](FocusRingOverlay *ring) {
+                return ring->isVisible() && ring->animation()->state() == QAbstractAnimation::Stopped;
+            });
+        }));
+        const QImage with = window->grab().toImage();
+        const QRect at(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+        const auto change = testsupport::focusChange(without, with, at, 8);
+        EXPECT_GE(change.ratio, 3.0) << change.foreground.name().toStdString() << " over "
+                                     << change.background.name().toStdString();
+        with.save(testsupport::artifactPath(picture));
+    };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QString look = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
+        AppearanceService::instance().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+        open(stored({ { "ebb", {} } }));
+        ASSERT_TRUE(shows(QStringLiteral("card")));
+        ASSERT_TRUE(settled("reviewCard"));
+        // The bar's shuffle and repeat, on its blue.
+        ringed(review->bottomShuffleButton(), review->flipButton(), QStringLiteral("review-bar-shuffle-focus") + look);
+        ringed(review->bottomRepeatButton(), review->flipButton(), QStringLiteral("review-bar-repeat-focus") + look);
+        // The summary's Close, on its blue.
+        click(review->nextButton());
+        ASSERT_TRUE(shows(QStringLiteral("restart")));
+        click(review->doneButton());
+        ASSERT_TRUE(shows(QStringLiteral("summary")));
+        ASSERT_TRUE(settled("reviewClose"));
+        ringed(review->closeButton(), nullptr, QStringLiteral("review-summary-close-focus") + look);
+    }
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
 }
 
 TEST_F(ReviewTest, AChoiceIsOfferedOnlyWhenSomeButNotAllCardsAreKnown)

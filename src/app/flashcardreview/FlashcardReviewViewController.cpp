@@ -286,6 +286,8 @@ QWidget *FlashcardReviewViewController::loadView()
         button->setFixedSize(40, 40);
         button->setIconSize(QSize(22, 22));
         button->setCornerRadius(20);
+        // The brand's ring hardly shows on the bar's blue (1.4:1).
+        button->setFocusRingColor(Qt::white);
     }
     m_bottomShuffleButton->setIcon(QIcon(QPixmap::fromImage(FlashcardImages::tintedImage(QStringLiteral("shuffle blue"), Qt::white))));
     m_bottomRepeatButton->setIcon(QIcon(QPixmap::fromImage(FlashcardImages::tintedImage(QStringLiteral("repeat blue"), Qt::white))));
@@ -320,6 +322,7 @@ QWidget *FlashcardReviewViewController::loadView()
         colorLabel(text, named("PaletteAllOnes"));
     m_closeButton = new BasicButton(m_summaryView);
     m_closeButton->setObjectName(QStringLiteral("reviewClose"));
+    m_closeButton->setFocusRingColor(Qt::white); // the brand's ring hardly shows on the summary's blue
     for (int i = 0; i < 20; ++i) {
         auto *star = new QLabel(m_theView);
         star->setPixmap(QPixmap::fromImage(FlashcardImages::image(QStringLiteral("star"))));

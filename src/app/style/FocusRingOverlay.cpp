@@ -55,9 +55,15 @@ void FocusRingOverlay::setCornerRadius(qreal radius)
     update();
 }
 
+void FocusRingOverlay::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
 QColor FocusRingOverlay::ringColor() const
 {
-    QColor color = PaletteColors::brandPrimary();
+    QColor color = m_color.value_or(PaletteColors::brandPrimary());
     color.setAlphaF(float(m_ringAlpha));
     return color;
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QParallelAnimationGroup;
 
 namespace pagemoor {
@@ -34,7 +36,9 @@ public:
     void setRingAlpha(qreal alpha);
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
+    // The brand's colour unless set.
     QColor ringColor() const;
+    void setColor(const QColor &color);
 
     // Starts the grow-and-fade-in animation, named "color and width".
     void animateIn();
@@ -48,6 +52,7 @@ private:
     qreal m_ringWidth = fullWidth;
     qreal m_ringAlpha = fullAlpha;
     qreal m_cornerRadius = 0;
+    std::optional<QColor> m_color;
     QParallelAnimationGroup *m_animation = nullptr;
 };
 

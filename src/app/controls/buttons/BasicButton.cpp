@@ -354,6 +354,8 @@ void BasicButton::showFocusBorder(bool show, bool checkFullKeyboardAccess)
         }
         updateExternalBorderGeometry();
         setKeyboardFocusRing(m_externalBorder, true, externalBorderRadius);
+        if (FocusRingOverlay *ring = m_focusRingColor ? FocusRingOverlay::find(m_externalBorder) : nullptr)
+            ring->setColor(*m_focusRingColor);
     } else if (m_externalBorder) {
         setKeyboardFocusRing(m_externalBorder, false, externalBorderRadius);
     }
@@ -495,10 +497,20 @@ void BasicButton::paintEvent(QPaintEvent *)
         const QPainterPath mask = m_cell->focusRingMask(rect());
         if (!mask.isEmpty()) {
             painter.setRenderHint(QPainter::Antialiasing);
-            QColor ring = PaletteColors::brandPrimary();
-            painter.strokePath(mask, QPen(ring, 3));
+            painter.strokePath(mask, QPen(focusRingColor(), 3));
         }
     }
+}
+
+QColor BasicButton::focusRingColor() const
+{
+    return m_focusRingColor.value_or(PaletteColors::brandPrimary());
+}
+
+void BasicButton::setFocusRingColor(const QColor &color)
+{
+    m_focusRingColor = color;
+    update();
 }
 
 QSize BasicButton::sizeHint() const

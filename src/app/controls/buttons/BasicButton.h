@@ -93,6 +93,10 @@ public:
     void setCornerRadius(qreal radius);
     qreal borderWidth() const { return m_borderWidth; }
     void setBorderWidth(qreal width);
+    // The keyboard focus ring's colour: the brand's unless set (a button on
+    // a ground of about the brand's own colour needs another to be seen).
+    QColor focusRingColor() const;
+    void setFocusRingColor(const QColor &color);
 
     QIcon alternateImage() const { return m_alternateImage; }
     void setAlternateImage(const QIcon &image) { m_alternateImage = image; }
@@ -202,6 +206,7 @@ private:
     bool m_circleBehindImage = false;
     std::optional<QColor> m_borderColor;
     std::optional<QColor> m_backgroundColor;
+    std::optional<QColor> m_focusRingColor;
     bool m_haveKeyDown = false;
     int m_keyDown = 0;
     QPointer<QWidget> m_externalBorder;
