@@ -27,6 +27,7 @@
 #include "app/reader/display/ReaderPreferencesViewController.h"
 #include "app/shell/notifications/Notifications.h"
 #include "app/views/containers/PreferencesTabViewController.h"
+#include "app/views/containers/TabbedViewController.h"
 #include "app/workbook/WorkbookAnnotationsViewModel_V2.h"
 #include "app/workbook/WorkbookCoordinator.h"
 
@@ -354,4 +355,12 @@ TEST(ReaderHighlighters, AChosenHighlightIsTheItemOfTheWorkbooksModel)
     auto *workbook = reader.panels->findChild<WorkbookCoordinator *>();
     ASSERT_NE(workbook, nullptr);
     EXPECT_EQ(workbook->annotationsViewModel(), workbookModel);
+    // A panel too narrow for the tabs' titles shows their icons.
+    TabbedViewController *tabs = workbook->tabbedViewController();
+    ASSERT_TRUE(tabs);
+    tabs->theView()->resize(180, 400);
+    tabs->layoutTabs();
+    EXPECT_TRUE(tabs->isIconMode());
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_FALSE(tabs->tabButton(n)->icon().isNull()) << "tab " << n << " shows nothing";
 }
