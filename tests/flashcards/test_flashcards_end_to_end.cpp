@@ -136,8 +136,16 @@ protected:
         if (auto reached = inWorkbook(app, QStringLiteral("2 cards")); !reached)
             return reached;
         const int opens = app.count(QStringLiteral("flashcards: opened the deck \"Harbour\""));
+        const int placed = app.count(QStringLiteral("flashcards: the keyboard placed on Add New Card"));
+        const int shown = app.count(QStringLiteral("flashcards: the deck shows 2 cards"));
         m_x.key(QStringLiteral("space"));
         if (auto done = logged(app, QStringLiteral("flashcards: opened the deck \"Harbour\""), opens + 1); !done)
+            return done;
+        // The deck's add button has the keyboard, and its cards (and with
+        // them its Study button) show, before the keys go on.
+        if (auto done = logged(app, QStringLiteral("flashcards: the keyboard placed on Add New Card"), placed + 1); !done)
+            return done;
+        if (auto done = logged(app, QStringLiteral("flashcards: the deck shows 2 cards"), shown + 1); !done)
             return done;
         const int opened = app.count(QStringLiteral("flashcard review: "));
         if (auto reached = inWorkbook(app, QStringLiteral("Study"), true); !reached)

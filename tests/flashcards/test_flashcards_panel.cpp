@@ -415,6 +415,45 @@ TEST_F(PanelTest, TabFromTheHeaderGoesIntoTheListItShowsAndBack)
     screenshots(window.get(), QStringLiteral("flashcards-cards-keyboard"));
 }
 
+TEST_F(PanelTest, ADeckOpenedFromTheKeyboardHasItOnItsAddButtonAtOnceAndBackOnTheDecks)
+{
+    open();
+    addStoredDeck(QStringLiteral("Tides"), { QStringLiteral("ebb"), QStringLiteral("flow") });
+    panel->flashcardDeckListViewModel()->loadDecks();
+    ASSERT_TRUE(showsDecks(1));
+    // What comes before the tab in the window's Tab order, as the
+    // workbook's tab bar does.
+    auto *before = new QPushButton(QStringLiteral("Flashcards"), window.get());
+    before->show();
+    auto *tides = row<FlashcardDeckItemCellView>(deckTable(), 0);
+    ASSERT_TRUE(tides);
+    tides->addCardsButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testsupport::waitFor([&] { return tides->addCardsButton()->hasFocus(); }));
+    QStringList took;
+    QObject::connect(qApp, &QApplication::focusChanged, before, [&](QWidget *, QWidget *now) {
+        took.append(now ? now->accessibleName() : QStringLiteral("nothing"));
+    });
+
+    // Space on the deck's card count: the add button has the keyboard as the
+    // deck opens, and keeps it as its cards arrive.
+    QTest::keyClick(tides->addCardsButton(), Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), tab()->headerButton());
+    ASSERT_TRUE(showsCards(2, false));
+    EXPECT_EQ(QApplication::focusWidget(), tab()->headerButton());
+    // Shift+Tab walks the deck's header; Back to decks gives the keyboard
+    // to the deck list's add button, not to each button as it hides.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), tab()->studyButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), tab()->backButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(showsDecks(1));
+    EXPECT_EQ(QApplication::focusWidget(), tab()->headerButton());
+    EXPECT_EQ(took, (QStringList { QStringLiteral("Add New Card"), QStringLiteral("Study"),
+                                   QStringLiteral("Back to decks"), QStringLiteral("Add New Deck") }));
+    EXPECT_FALSE(before->hasFocus());
+}
+
 TEST_F(PanelTest, AFigureOfTheBookIsPutOnASideFromThePicker)
 {
     open();

@@ -291,8 +291,10 @@ void FlashcardPanelCoordinator::showDeck(const std::shared_ptr<FlashcardDeckView
     table->setupTable();
     table->bindDeck();
     inEditMode = false;
-    tab->setContent(table->view());
+    // The keyboard goes to the deck's add button before the deck list goes:
+    // a deck row that hid with it would hand it on to the window's tab bar.
     tab->takeFocus();
+    tab->setContent(table->view());
     PM_LOG(QStringLiteral("flashcards: opened the deck \"%1\"").arg(deck->deck().title));
 }
 

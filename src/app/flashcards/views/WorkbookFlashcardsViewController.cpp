@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pagemoor {
@@ -239,6 +238,12 @@ void WorkbookFlashcardsViewController::setHeader(const QString &title, bool show
     setTitle(title);
     m_headerLabel->setAccessibleName(title);
     m_headerLabel->setToolTip(title);
+    // The keyboard on a button that goes waits on the add button, or the
+    // window would hand it on from one control to the next as each hides.
+    QWidget *focused = QApplication::focusWidget();
+    if (((focused == m_backButton && !showBack) || (focused == m_studyButton && !showStudy))
+        && m_headerButton->isVisible() && m_headerButton->isEnabled())
+        m_headerButton->setFocus(Qt::OtherFocusReason);
     m_backButton->setVisible(showBack);
     m_studyButton->setVisible(showStudy);
     m_headerLabelTrailing = showStudy ? 114 : 12;
@@ -332,12 +337,13 @@ void WorkbookFlashcardsViewController::showUnavailable()
 
 void WorkbookFlashcardsViewController::takeFocus()
 {
-    QPointer<WorkbookFlashcardsViewController> self(this);
-    QTimer::singleShot(1000, this, [self] {
-        if (self && self->m_theView && self->m_theView->window() && self->m_theView->isVisible()
-            && self->m_headerButton->isVisible() && self->m_headerButton->isEnabled())
-            self->m_headerButton->setFocus(Qt::OtherFocusReason);
-    });
+    // At once, and only once: a later placement would take the keyboard away
+    // from wherever the person has moved it meanwhile.
+    if (!m_theView || !m_theView->window() || !m_theView->isVisible() || !m_headerButton->isVisible()
+        || !m_headerButton->isEnabled())
+        return;
+    m_headerButton->setFocus(Qt::OtherFocusReason);
+    PM_LOG(QStringLiteral("flashcards: the keyboard placed on ") + m_headerButton->accessibleName());
 }
 
 void WorkbookFlashcardsViewController::bindUI()

@@ -43,7 +43,8 @@ public:
     void setContent(QWidget *content);
     void showEmptyState();
     void showUnavailable();
-    // The add button takes the keyboard a second later, if the tab is still in a window.
+    // The add button takes the keyboard now, when the tab shows in a window
+    // and the button can take it (not while a card or deck is being edited).
     void takeFocus();
     ProgressIndicatorViewController *progressIndicatorVC();
     FlashcardsNullViewController *flashcardsNullVC();
