@@ -424,13 +424,15 @@ TEST_F(PanelTest, ADeckOpenedFromTheKeyboardHasItOnItsAddButtonAtOnceAndBackOnTh
     // What comes before the tab in the window's Tab order, as the
     // workbook's tab bar does.
     auto *before = new QPushButton(QStringLiteral("Flashcards"), window.get());
+    before->move(8, window->height() - 40);
     before->show();
     auto *tides = row<FlashcardDeckItemCellView>(deckTable(), 0);
     ASSERT_TRUE(tides);
     tides->addCardsButton()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(testsupport::waitFor([&] { return tides->addCardsButton()->hasFocus(); }));
     QStringList took;
-    QObject::connect(qApp, &QApplication::focusChanged, before, [&](QWidget *, QWidget *now) {
+    QObject watching;
+    QObject::connect(qApp, &QApplication::focusChanged, &watching, [&](QWidget *, QWidget *now) {
         took.append(now ? now->accessibleName() : QStringLiteral("nothing"));
     });
 
@@ -440,6 +442,7 @@ TEST_F(PanelTest, ADeckOpenedFromTheKeyboardHasItOnItsAddButtonAtOnceAndBackOnTh
     EXPECT_EQ(QApplication::focusWidget(), tab()->headerButton());
     ASSERT_TRUE(showsCards(2, false));
     EXPECT_EQ(QApplication::focusWidget(), tab()->headerButton());
+    screenshots(window.get(), QStringLiteral("flashcards-deck-keyboard"));
     // Shift+Tab walks the deck's header; Back to decks gives the keyboard
     // to the deck list's add button, not to each button as it hides.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
@@ -452,6 +455,37 @@ TEST_F(PanelTest, ADeckOpenedFromTheKeyboardHasItOnItsAddButtonAtOnceAndBackOnTh
     EXPECT_EQ(took, (QStringList { QStringLiteral("Add New Card"), QStringLiteral("Study"),
                                    QStringLiteral("Back to decks"), QStringLiteral("Add New Deck") }));
     EXPECT_FALSE(before->hasFocus());
+}
+
+TEST_F(PanelTest, AnEmptyDeckOpenedFromTheKeyboardHandsItToItsNewCardWithinTheTab)
+{
+    open();
+    addStoredDeck(QStringLiteral("Shoals"));
+    panel->flashcardDeckListViewModel()->loadDecks();
+    ASSERT_TRUE(showsDecks(1));
+    auto *before = new QPushButton(QStringLiteral("Flashcards"), window.get());
+    before->move(8, window->height() - 40);
+    before->show();
+    auto *shoals = row<FlashcardDeckItemCellView>(deckTable(), 0);
+    ASSERT_TRUE(shoals);
+    ASSERT_EQ(shoals->addCardsButton()->accessibleName(), QStringLiteral("Add cards"));
+    shoals->addCardsButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(testsupport::waitFor([&] { return shoals->addCardsButton()->hasFocus(); }));
+    QStringList outside;
+    QObject watching;
+    QObject::connect(qApp, &QApplication::focusChanged, &watching, [&](QWidget *, QWidget *now) {
+        if (!now || !tab()->view()->isAncestorOf(now))
+            outside.append(now ? now->objectName() : QStringLiteral("nothing"));
+    });
+
+    // Its new card's editor takes the keyboard from the add button, which
+    // turns off as the card is written, never the window's other controls.
+    QTest::keyClick(shoals->addCardsButton(), Qt::Key_Space);
+    ASSERT_TRUE(showsCards(2, true));
+    auto *editor = row<FlashcardCardItemCellView>(cardTable(), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return editor->frontTextView()->hasFocus(); }));
+    EXPECT_FALSE(tab()->headerButton()->isEnabled());
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(PanelTest, AFigureOfTheBookIsPutOnASideFromThePicker)

@@ -383,6 +383,11 @@ void WorkbookFlashcardsViewController::bindUI()
 
 void WorkbookFlashcardsViewController::onEditModeChanged(bool editing)
 {
+    // A header button with the keyboard that is turned off leaves it on the
+    // tab, for the editor that takes it next: the window would hand it on
+    // to its tab bar.
+    if (QWidget *focused = QApplication::focusWidget(); editing && focused && m_headerView->isAncestorOf(focused))
+        m_theView->setFocus(Qt::OtherFocusReason);
     m_backButton->setEnabled(!editing);
     m_studyButton->setEnabled(!editing);
     m_headerButton->setEnabled(!editing);
