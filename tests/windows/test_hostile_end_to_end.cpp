@@ -234,6 +234,18 @@ TEST_F(HostileEndToEnd, ABookAddedByHandThatCannotOpenSaysWhyAndIsRemovedWhenAsk
         "The book container holds an entry outside itself. Would you like to remove it from your library?")))
         << app.log().toStdString();
     EXPECT_FALSE(app.log().contains(QStringLiteral("Download again")));
+    // The reader's tab has closed and the question has the keyboard, as a
+    // person sees it before answering.
+    ASSERT_TRUE(app.waitForLog("Deinit of TessellorCoordinator")) << app.log().toStdString();
+    // (The question's window is the one besides the library's.)
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            const unsigned long keys = m_x.focusWindow();
+            return keys > 1 && keys != libraryWindowId();
+        },
+        10000))
+        << "keyboard: " << m_x.focusWindow() << ", library: " << libraryWindowId() << "\n"
+        << app.log().toStdString();
     screenshot(QStringLiteral("03-unopenable-book-question"));
     // Return answers the question's first choice: the book and its file go.
     m_x.key(QStringLiteral("Return"));

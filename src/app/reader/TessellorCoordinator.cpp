@@ -182,41 +182,55 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
     }
     const OpenFailure described = describeOpenFailure(
         failure, m_bookViewModel && m_bookViewModel->book() && m_bookViewModel->book()->isSideLoaded());
-    // The message is queued first and shows once the reader window has
-    // closed, on a window that stays.
+    // The reader's tab closes first (its close is queued now) and the message
+    // after it, on the window that stays: shown before, the closing tab handed
+    // the keyboard to the library behind the question. Closing may end this
+    // coordinator: what the message needs is taken before.
+    std::function<void()> tell;
     if (described.offersRemoval)
-        askAfterOpenFailure(described.message, tr("Remove"), tr("Yes, remove this book and its file."),
-                            tr("No, keep it."), [](auto book, auto reader) { remove(book, reader); });
+        tell = askAfterOpenFailure(described.message, tr("Remove"), tr("Yes, remove this book and its file."),
+                                   tr("No, keep it."), [](auto book, auto reader) { remove(book, reader); });
     else if (described.offersRedownload)
-        askAfterOpenFailure(described.message, tr("Download again"), tr("Yes, remove and re-download this book."),
-                            tr("No, I'll handle it."), [](auto book, auto reader) { redownload(book, reader); });
+        tell = askAfterOpenFailure(described.message, tr("Download again"),
+                                   tr("Yes, remove and re-download this book."), tr("No, I'll handle it."),
+                                   [](auto book, auto reader) { redownload(book, reader); });
     else
-        presentOpenError(described.message);
-    // Closing the window may end this coordinator: nothing of it is used after.
+        tell = openErrorPresentation(described.message);
     if (QPointer<ReaderCoordinator> reader = m_readerCoordinator)
         reader->initFailure();
+    tell();
 }
 
 void TessellorCoordinator::presentOpenError(const QString &message)
 {
-    const QString title = openErrorTitle(m_bookViewModel);
-    QPointer<QWidget> window = m_windowController ? m_windowController->errorPresentationWindow() : nullptr;
-    QTimer::singleShot(0, qApp, [window, title, message] { presentError(window.data(), title, message); });
+    openErrorPresentation(message)();
 }
 
-void TessellorCoordinator::askAfterOpenFailure(
+std::function<void()> TessellorCoordinator::openErrorPresentation(const QString &message)
+{
+    const QString title = openErrorTitle(m_bookViewModel);
+    QPointer<QWidget> window = m_windowController ? m_windowController->errorPresentationWindow() : nullptr;
+    return [window, title, message] {
+        QTimer::singleShot(0, qApp, [window, title, message] { presentError(window.data(), title, message); });
+    };
+}
+
+std::function<void()> TessellorCoordinator::askAfterOpenFailure(
     const QString &question, const QString &action, const QString &actionDescription,
     const QString &keepDescription,
     std::function<void(QPointer<BookViewModel>, QPointer<TessellorCoordinator>)> act)
 {
     const QString title = openErrorTitle(m_bookViewModel);
+    const QString cancel = tr("Cancel");
     QPointer<QWidget> window = m_windowController ? m_windowController->errorPresentationWindow() : nullptr;
     QPointer<BookViewModel> bookViewModel = m_bookViewModel;
     QPointer<TessellorCoordinator> self(this);
-    QTimer::singleShot(0, qApp, [=] {
-        askQuestion(window.data(), title, question, action, actionDescription, tr("Cancel"), keepDescription,
-                    QImage(), [act, bookViewModel, self] { act(bookViewModel, self); }, {});
-    });
+    return [=] {
+        QTimer::singleShot(0, qApp, [=] {
+            askQuestion(window.data(), title, question, action, actionDescription, cancel, keepDescription,
+                        QImage(), [act, bookViewModel, self] { act(bookViewModel, self); }, {});
+        });
+    };
 }
 
 QCoro::Task<> TessellorCoordinator::remove(QPointer<BookViewModel> bookViewModel, QPointer<TessellorCoordinator> reader)

@@ -82,11 +82,15 @@ private:
     void bindErrorMessages();
     void bindReaderDelegate();
     void scheduleUpdateCheckTimer();
-    // Asks, once the reader window has closed, what to do with a book that
-    // did not open; the first answer runs `act` with the book.
-    void askAfterOpenFailure(const QString &question, const QString &action, const QString &actionDescription,
-                             const QString &keepDescription,
-                             std::function<void(QPointer<BookViewModel>, QPointer<TessellorCoordinator>)> act);
+    // What shows the error on the next turn, on the window that stays.
+    std::function<void()> openErrorPresentation(const QString &message);
+    // What asks, on the next turn, what to do with a book that did not open;
+    // the first answer runs `act` with the book. Called once the reader's tab
+    // has been asked to close, the question comes after the close.
+    std::function<void()> askAfterOpenFailure(
+        const QString &question, const QString &action, const QString &actionDescription,
+        const QString &keepDescription,
+        std::function<void(QPointer<BookViewModel>, QPointer<TessellorCoordinator>)> act);
 
     QPointer<BookViewModel> m_bookViewModel;
     QPointer<UserViewModel> m_userViewModel;
