@@ -150,8 +150,12 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
     std::unique_ptr<tessellor::ViewerBookViewController> controller;
     std::exception_ptr failure;
     try {
-        controller = co_await tessellor::ViewerBookViewController::open(book, m_parentWindow, startAt,
-                                                                         std::move(annotations), false);
+        // GCC 12 mishandles temporaries inside co_await full-expressions (the
+        // copies of the book and its annotations handed to the opening, when
+        // the opening throws): await a named task.
+        auto opening = tessellor::ViewerBookViewController::open(book, m_parentWindow, startAt,
+                                                                 std::move(annotations), false);
+        controller = co_await std::move(opening);
     } catch (...) {
         failure = std::current_exception();
     }
