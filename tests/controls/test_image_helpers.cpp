@@ -1,3 +1,4 @@
+#include "app/controls/images/DrawnImages.h"
 #include "app/controls/images/ImageHelpers.h"
 #include "app/controls/images/ImageTint.h"
 #include "app/controls/text/HitTextShortening.h"
@@ -124,6 +125,52 @@ TEST(ImageTint, SameImageAndColourComeFromTheCacheAndPixelsTakeTheColour)
     for (int x = 1; x < 4; ++x)
         EXPECT_EQ(QColor(a.pixel(x, 0)).rgb(), QColor("#425BA1").rgb()) << x;
     EXPECT_TRUE(tinted(QImage(), Qt::red).isNull());
+}
+
+// The workbook's tab icons are the kit's: 20 points square at two pixels to
+// the point, black on clear (the strip tints them), each its own shape; the
+// kit's other drawn images stay at one pixel to the point.
+TEST(DrawnImages, TheWorkbookTabIconsAreTwentyPointsAtTwoPixelsToThePoint)
+{
+    const auto opaqueAt = [](const QImage &image, QPointF points) {
+        return qAlpha(image.pixel((points * image.devicePixelRatio()).toPoint())) > 128;
+    };
+    const struct {
+        const char *name;
+        QImage image;
+        QList<QPointF> inked;
+        QList<QPointF> clear;
+    } cases[] = {
+        // The marker's tip and the line it drew; nothing under the line.
+        { "iconhighlight+notes", DrawnImages::iconHighlightNotes(), { { 10, 18 }, { 4, 18 } }, { { 10, 19.5 }, { 2, 2 } } },
+        // The ribbon's top edge and sides; hollow, with its notch.
+        { "bookmark", DrawnImages::bookmark(), { { 10, 2 }, { 5, 10 }, { 15, 10 } }, { { 10, 8 }, { 10, 16 } } },
+        // The front card filled, the one behind it an outline.
+        { "iconflashcards", DrawnImages::iconFlashcards(), { { 8, 12.5 }, { 18, 6 } }, { { 16, 6 }, { 19.5, 19.5 } } },
+    };
+    QList<QImage> seen;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.image.size(), QSize(40, 40));
+        EXPECT_EQ(c.image.devicePixelRatio(), 2.0);
+        EXPECT_EQ(c.image.deviceIndependentSize(), QSizeF(20, 20));
+        bool onlyBlack = true;
+        for (int y = 0; y < c.image.height(); ++y)
+            for (int x = 0; x < c.image.width(); ++x)
+                onlyBlack = onlyBlack && (c.image.pixel(x, y) & 0xFFFFFF) == 0;
+        EXPECT_TRUE(onlyBlack);
+        for (const QPointF &at : c.inked)
+            EXPECT_TRUE(opaqueAt(c.image, at)) << at.x() << ", " << at.y();
+        for (const QPointF &at : c.clear)
+            EXPECT_FALSE(opaqueAt(c.image, at)) << at.x() << ", " << at.y();
+        // Tinted, as the strip shows it, it keeps its size in points.
+        EXPECT_EQ(tinted(c.image, QColor("#007FAD")).deviceIndependentSize(), QSizeF(20, 20));
+        EXPECT_FALSE(seen.contains(c.image));
+        seen.append(c.image);
+    }
+    EXPECT_EQ(DrawnImages::checkmark().devicePixelRatio(), 1.0);
+    EXPECT_EQ(DrawnImages::checkmark().size(), QSize(16, 16));
+    EXPECT_EQ(DrawnImages::redError().size(), QSize(40, 40));
 }
 
 TEST(FontConstants, SizesWeightsAndTheSlabFallback)

@@ -10,6 +10,7 @@
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/ButtonWithImageSpace.h"
+#include "app/controls/images/DrawnImages.h"
 #include "app/highlights/ContextMenuCoordinator.h"
 #include "app/highlights/ContextMenuViewController.h"
 #include "app/highlights/FilterOverflowViewController.h"
@@ -36,6 +37,7 @@
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/UserAnnotations.h"
+#include "support/LiveAppearance.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -363,4 +365,20 @@ TEST(ReaderHighlighters, AChosenHighlightIsTheItemOfTheWorkbooksModel)
     EXPECT_TRUE(tabs->isIconMode());
     for (int n = 1; n <= 3; ++n)
         EXPECT_FALSE(tabs->tabButton(n)->icon().isNull()) << "tab " << n << " shows nothing";
+    // They are the kit's drawn icons, tinted: their shapes, at two pixels to the point.
+    const QImage drawn[] = { DrawnImages::iconHighlightNotes(), DrawnImages::bookmark(), DrawnImages::iconFlashcards() };
+    const auto shape = [](const QImage &image) { return image.convertToFormat(QImage::Format_Alpha8); };
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(shape(tabs->tabButton(n)->icon().pixmap(QSize(20, 20), 2.0).toImage()), shape(drawn[n - 1]))
+            << "tab " << n;
+    for (const Appearance look : { Appearance::dark, Appearance::light }) {
+        ASSERT_TRUE(testsupport::switchAppearance(look));
+        // Held narrow, as the panel's layout would widen it again as it grabs.
+        tabs->theView()->setFixedWidth(180);
+        ASSERT_TRUE(testsupport::waitFor([&] { return tabs->theView()->width() == 180 && tabs->isIconMode(); }, 5000));
+        tabs->theView()->grab(QRect(0, 0, 180, TabbedViewController::stripHeight))
+            .save(artifactPath(look == Appearance::dark ? QStringLiteral("workbook-tab-icons-dark")
+                                                        : QStringLiteral("workbook-tab-icons-light")));
+    }
+    ASSERT_TRUE(testsupport::restoreAppearance());
 }

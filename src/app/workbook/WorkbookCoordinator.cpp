@@ -14,6 +14,7 @@
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/controls/buttons/BasicButton.h"
+#include "app/controls/images/DrawnImages.h"
 #include "app/views/containers/TabbedViewController.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
 #include "app/workbook/WorkbookAnnotationsViewController.h"
@@ -30,8 +31,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
 
@@ -42,45 +41,6 @@ namespace pagemoor {
 namespace {
 
 constexpr qint64 ownNavigationMs = 2000;
-
-// The tabs' icons, which the strip shows in place of the titles when these
-// do not fit: one-colour shapes of 20 by 20 points, drawn at twice that, that
-// the strip tints. "iconhighlight+notes": a marker over the line it drew;
-// "bookmark": a ribbon; "iconflashcards": two cards, one before the other.
-QImage tabIcon(const char *name)
-{
-    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QByteArray which(name);
-    if (which == "iconhighlight+notes") {
-        p.save();
-        p.translate(11, 9);
-        p.rotate(45);
-        p.drawRoundedRect(QRectF(-2.5, -8, 5, 12), 1, 1);
-        p.drawLine(QPointF(-2.5, 4), QPointF(0, 7.5));
-        p.drawLine(QPointF(2.5, 4), QPointF(0, 7.5));
-        p.restore();
-        p.drawLine(QPointF(3, 18), QPointF(17, 18));
-    } else if (which == "bookmark") {
-        QPainterPath ribbon;
-        ribbon.moveTo(5, 2);
-        ribbon.lineTo(15, 2);
-        ribbon.lineTo(15, 18);
-        ribbon.lineTo(10, 13.5);
-        ribbon.lineTo(5, 18);
-        ribbon.closeSubpath();
-        p.drawPath(ribbon);
-    } else {
-        p.drawRoundedRect(QRectF(6, 3, 12, 9), 1.5, 1.5);
-        p.setBrush(Qt::black);
-        p.drawRoundedRect(QRectF(2, 8, 12, 9), 1.5, 1.5);
-    }
-    return image;
-}
 
 // The reader view model makes the workbook's annotations model when it is
 // first asked for it: with the book, its highlights as the engine keeps
@@ -256,9 +216,9 @@ void WorkbookCoordinator::setupTabs()
     if (!flashcards)
         flashcards = new QWidget;
     m_tabbedViewController->populate(
-        { tr("Highlights & Notes"), tabIcon("iconhighlight+notes"), std::nullopt, m_workbookAnnotationsVC },
-        { tr("My Bookmarks"), tabIcon("bookmark"), std::nullopt, m_workbookBookmarksVC },
-        { tr("Flashcards"), tabIcon("iconflashcards"), std::nullopt, flashcards });
+        { tr("Highlights & Notes"), DrawnImages::iconHighlightNotes(), std::nullopt, m_workbookAnnotationsVC },
+        { tr("My Bookmarks"), DrawnImages::bookmark(), std::nullopt, m_workbookBookmarksVC },
+        { tr("Flashcards"), DrawnImages::iconFlashcards(), std::nullopt, flashcards });
     if (auto *third = m_tabbedViewController->tabButton(3); third && !hasFlashcards)
         third->hide();
     connect(m_tabbedViewController, &TabbedViewController::tabChanged, this, [self] {

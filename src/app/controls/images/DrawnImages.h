@@ -18,6 +18,12 @@ QImage xLargeIcon();
 QImage checkmarkCircleFill();
 // "red-error": a red disc with a white bar, 40 x 40 (shown until a real image is given).
 QImage redError();
+// The workbook's tab icons, 20 x 20 points drawn at two pixels to the point,
+// black outlines: "iconhighlight+notes", a marker over the line it drew;
+// "bookmark", a ribbon; "iconflashcards", two cards, the front one filled.
+QImage iconHighlightNotes();
+QImage bookmark();
+QImage iconFlashcards();
 
 } // namespace DrawnImages
 
