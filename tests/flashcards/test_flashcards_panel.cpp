@@ -30,11 +30,17 @@
 #include "app/shell/questions/AskQuestionViewController.h"
 #include "app/shell/sheets/WindowSheets.h"
 #include "app/style/FocusRingOverlay.h"
+#include "app/style/PaletteColors.h"
 #include "app/views/lists/QNCollectionView.h"
 #include "app/views/lists/ReusingTableView.h"
+#include "app/workbook/WorkbookViewController.h"
+
+#include "support/Contrast.h"
+#include "support/LiveAppearance.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 using namespace flashcardstest;
@@ -455,6 +461,39 @@ TEST_F(PanelTest, ADeckOpenedFromTheKeyboardHasItOnItsAddButtonAtOnceAndBackOnTh
     EXPECT_EQ(took, (QStringList { QStringLiteral("Add New Card"), QStringLiteral("Study"),
                                    QStringLiteral("Back to decks"), QStringLiteral("Add New Deck") }));
     EXPECT_FALSE(before->hasFocus());
+}
+
+// The header of an opened deck follows the appearance as it is switched,
+// both ways: its title takes the appearance's colour and stands out from the
+// header's ground, within the workbook's card in the appearance's ground.
+TEST_F(PanelTest, AnOpenedDecksHeaderFollowsALiveSwitchOfAppearanceAndReadsInBoth)
+{
+    open();
+    // In the workbook's card, as the reader shows it: the frame made after
+    // the tab, as the reader's flashcards are made before its workbook.
+    WorkbookViewController frame;
+    frame.contentView()->layout()->addWidget(tab()->view());
+    window = host(frame.view(), QSize(400, 800));
+    addStoredDeck(QStringLiteral("Tides"), { QStringLiteral("ebb") });
+    panel->flashcardDeckListViewModel()->loadDecks();
+    ASSERT_TRUE(showsDecks(1));
+    panel->openDeck(panel->decks.first(), false);
+    ASSERT_TRUE(showsCards(1, false));
+    const auto area = [&](QWidget *widget) { return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()); };
+    for (const Appearance appearance : { Appearance::dark, Appearance::light, Appearance::dark, Appearance::light }) {
+        const bool dark = appearance == Appearance::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ASSERT_TRUE(testsupport::switchAppearance(appearance));
+        const QImage shot = window->grab().toImage();
+        const testsupport::Contrast title = testsupport::textContrast(shot, area(tab()->headerLabel()));
+        EXPECT_GE(title.ratio, testsupport::textMinimum) << title;
+        EXPECT_EQ(title.foreground.rgb(), PaletteColors::assetColor(QStringLiteral("PaletteBrightText"), dark).rgb()) << title;
+        // The workbook's card around the tab keeps the ground of the appearance.
+        EXPECT_EQ(QColor(shot.pixel(window->width() / 2, 12)).rgb(),
+                  PaletteColors::assetColor(QStringLiteral("PaletteAllOnes"), dark).rgb());
+        shot.save(testsupport::artifactPath(QStringLiteral("opened-deck-switched-%1.png").arg(dark ? "dark" : "light")));
+    }
+    ASSERT_TRUE(testsupport::restoreAppearance());
 }
 
 TEST_F(PanelTest, AnEmptyDeckOpenedFromTheKeyboardHandsItToItsNewCardWithinTheTab)

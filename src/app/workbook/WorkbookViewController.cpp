@@ -25,10 +25,12 @@ QWidget *WorkbookViewController::loadView()
     rootLayout->setContentsMargins(8, 8, 8, 8);
     auto *border = new QFrame(root);
     border->setObjectName(QStringLiteral("workbookBorder"));
-    onAppearance(border, [border] {
-        border->setStyleSheet(QStringLiteral("#workbookBorder { background: %1; border-radius: 8px; border: 1px solid %1; }")
-                                  .arg(PaletteColors::allOnes().name()));
-    });
+    // Set once, in the palette's ground: the appearance service polishes
+    // style sheets again as the palette changes. A sheet set anew at each
+    // change would give every label inside the palette it had before, after
+    // the screens made before the panel (the flashcards tab) had coloured it.
+    border->setStyleSheet(
+        QStringLiteral("#workbookBorder { background: palette(base); border-radius: 8px; border: 1px solid palette(base); }"));
     auto *shadow = new QGraphicsDropShadowEffect(border);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 0);
