@@ -464,8 +464,10 @@ TEST_F(PanelTest, ADeckOpenedFromTheKeyboardHasItOnItsAddButtonAtOnceAndBackOnTh
 }
 
 // The header of an opened deck follows the appearance as it is switched,
-// both ways: its title takes the appearance's colour and stands out from the
-// header's ground, within the workbook's card in the appearance's ground.
+// both ways: its title takes the appearance's colour, within the workbook's
+// card in the appearance's ground; the title, the last-synced line (4.5:1,
+// as text) and the back chevron (3:1, as a glyph) stand out from the
+// header's ground.
 TEST_F(PanelTest, AnOpenedDecksHeaderFollowsALiveSwitchOfAppearanceAndReadsInBoth)
 {
     open();
@@ -479,18 +481,24 @@ TEST_F(PanelTest, AnOpenedDecksHeaderFollowsALiveSwitchOfAppearanceAndReadsInBot
     ASSERT_TRUE(showsDecks(1));
     panel->openDeck(panel->decks.first(), false);
     ASSERT_TRUE(showsCards(1, false));
+    ASSERT_TRUE(tab()->lastSyncLabel()->text().startsWith(QStringLiteral("Last synced ")));
     const auto area = [&](QWidget *widget) { return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()); };
     for (const Appearance appearance : { Appearance::dark, Appearance::light, Appearance::dark, Appearance::light }) {
         const bool dark = appearance == Appearance::dark;
         SCOPED_TRACE(dark ? "dark" : "light");
         ASSERT_TRUE(testsupport::switchAppearance(appearance));
+        ASSERT_TRUE(tab()->backButton()->isVisible() && tab()->lastSyncLabel()->isVisible());
         const QImage shot = window->grab().toImage();
         const testsupport::Contrast title = testsupport::textContrast(shot, area(tab()->headerLabel()));
         EXPECT_GE(title.ratio, testsupport::textMinimum) << title;
         EXPECT_EQ(title.foreground.rgb(), PaletteColors::assetColor(QStringLiteral("PaletteBrightText"), dark).rgb()) << title;
+        const testsupport::Contrast synced = testsupport::textContrast(shot, area(tab()->lastSyncLabel()));
+        EXPECT_GE(synced.ratio, testsupport::textMinimum) << synced;
         // The workbook's card around the tab keeps the ground of the appearance.
         EXPECT_EQ(QColor(shot.pixel(window->width() / 2, 12)).rgb(),
                   PaletteColors::assetColor(QStringLiteral("PaletteAllOnes"), dark).rgb());
+        const testsupport::Contrast chevron = testsupport::controlContrast(shot, area(tab()->backButton()));
+        EXPECT_GE(chevron.ratio, testsupport::controlMinimum) << chevron;
         shot.save(testsupport::artifactPath(QStringLiteral("opened-deck-switched-%1.png").arg(dark ? "dark" : "light")));
     }
     ASSERT_TRUE(testsupport::restoreAppearance());

@@ -121,7 +121,9 @@ QWidget *WorkbookFlashcardsViewController::loadView()
     m_lastSyncLabel->setAlignment(Qt::AlignCenter);
     m_lastSyncLabel->setFont(SystemFonts::systemFont(12, QFont::Light));
     m_lastSyncLabel->setFocusPolicy(Qt::NoFocus);
-    colorLabel(m_lastSyncLabel, named("PaletteUnselectedButton"));
+    // The muted text colour: the unselected buttons' grey stands out from
+    // the header's light ground by 4.3:1 only, too little for small text.
+    colorLabel(m_lastSyncLabel, named("PaletteLightText"));
     m_lastSyncLabel->installEventFilter(this);
     header->addWidget(m_lastSyncLabel);
     root->addWidget(m_headerView);
@@ -158,7 +160,7 @@ void WorkbookFlashcardsViewController::applyColors()
     m_headerView->setBackgroundColor(named("PaletteDefaultBackground"));
     m_headerButton->setIcon(QIcon(QPixmap::fromImage(
         FlashcardImages::tintedImage(QStringLiteral("add"), named("PaletteNavbarAndButtonsForeground")))));
-    colorLabel(m_lastSyncLabel, named("PaletteUnselectedButton"));
+    colorLabel(m_lastSyncLabel, named("PaletteLightText"));
     colorLabel(m_headerLabel, named("PaletteBrightText"));
     if (m_unavailableLabel)
         colorLabel(m_unavailableLabel, named("PaletteLightText"));
