@@ -2,7 +2,9 @@
 // with real keys and clicks on the X display, in both builds: a new account
 // lands on Home with its welcome card, which stays closed after a restart;
 // two books read come back under recent activity with their progress, and
-// continue reading opens each at its page; the sidebar walks every page by
+// continue reading opens each at its page; a book opened at its last
+// chapter's start shows the share of its text before it, and 100% only once
+// read to its end; the sidebar walks every page by
 // pointer and by keys alone; a feature block leads to the catalogue page, a
 // library search from Home opens a content hit at the hit, and Sign Out
 // asks, then signs out. Screenshots in light and dark.
@@ -202,6 +204,99 @@ TEST_P(HomeEndToEnd, TwoBooksReadComeBackWithTheirProgressAndContinueReadingOpen
         m_x.key(QStringLiteral("w"), {QStringLiteral("Control_L")});
         ASSERT_TRUE(app.waitForLog("WindowManager::close()", 3 + card)) << app.log().toStdString();
     }
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_P(HomeEndToEnd, ABookAtItsLastChaptersStartIsNotReadWholeUntilItsEnd)
+{
+    apptest::SignedInHome home(QStringLiteral("home.share@example.org"));
+    ASSERT_TRUE(home.isReady());
+    prepare(home);
+    // Chapters of unlike lengths, no page labels: the reader's slider counts
+    // contents entries, the share read the text.
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("Heather Hill"));
+    writer.setCoverFile(QStringLiteral("cover.png"), apptest::SignedInHome::coverPng(QColor(120, 40, 160)),
+                        QStringLiteral("image/png"));
+    const int lengths[] = {2, 24, 6, 30};
+    for (int i = 0; i < 4; ++i) {
+        EpubSection section(QStringLiteral("c%1").arg(i + 1), QStringLiteral("Chapter %1").arg(i + 1));
+        section.body = EpubWriter::paragraphs(QStringLiteral("p%1-").arg(i + 1), lengths[i],
+                                              QStringLiteral("The heather on the hill turned from green to purple "
+                                                             "as the summer went, and the bees came up from the valley."));
+        writer.addSection(section);
+    }
+    ASSERT_TRUE(writer.write(home.sideLoadedFolder() + "/heather.epub"));
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library page shown: Home")) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value());
+    ASSERT_TRUE(app.waitForLog("recent activity: 1 of 1 books: Heather Hill")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+    static const QRegularExpression shown(QStringLiteral("Heather Hill \\((\\d+)%\\)"));
+    const auto percentShown = [&]() -> int {
+        const auto match = shown.match(recentActivity(app));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+
+    // Opened from Home, End: the last chapter's first page.
+    ASSERT_TRUE(focusRecentBook(app, *library, 0)) << app.log().toStdString();
+    m_x.key(QStringLiteral("Return"));
+    QString bookId;
+    ASSERT_TRUE(readerShown(app, 1, &bookId));
+    const QString shareLine = QStringLiteral("read share of ") + bookId + QStringLiteral(": ");
+    QString place = storedPlaces(app, bookId).last();
+    pointInto(*library);
+    m_x.key(QStringLiteral("End"));
+    place = waitForNewPlace(app, bookId, place);
+    ASSERT_TRUE(place.startsWith(QStringLiteral("epubcfi(/6/8"))) << "not the fourth chapter: " << place.toStdString();
+    // The reader keeps the last place within a second; then the tab closes.
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        const QString before = storedPlaces(app, bookId).last();
+        testsupport::wait(1300); // proves no newer place follows within the reader's second
+        return storedPlaces(app, bookId).last() == before;
+    }, 15000));
+    const QString atLastChapter = storedPlaces(app, bookId).last();
+    m_x.key(QStringLiteral("w"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(app.waitForLog("WindowManager::close()", 1)) << app.log().toStdString();
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Home")).has_value());
+    // Home: more than the first chapters, far from all of it.
+    ASSERT_TRUE(testsupport::waitFor([&] { return percentShown() > 0; }, 20000)) << recentActivity(app).toStdString();
+    EXPECT_GE(percentShown(), 30) << recentActivity(app).toStdString();
+    EXPECT_LE(percentShown(), 75) << recentActivity(app).toStdString();
+    screenshot(build() + QStringLiteral("08-last-chapter-begun"));
+
+    // Continue Reading opens it at that page; read on to its end.
+    ASSERT_TRUE(focusRecentBook(app, *library, 0)) << app.log().toStdString();
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("opening ") + bookId + QStringLiteral(" at ") + atLastChapter))
+        << app.log().toStdString();
+    ASSERT_TRUE(readerShown(app, 2));
+    // Each turn stores a new place, until the last screen's, whose share is the whole book.
+    const QString whole = shareLine + QStringLiteral("100.0%");
+    pointInto(*library);
+    for (int turn = 0; turn < 40 && !app.log().contains(whole); ++turn) {
+        place = storedPlaces(app, bookId).last();
+        m_x.key(QStringLiteral("Right"));
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return storedPlaces(app, bookId).last() != place || app.log().contains(whole); }, 20000))
+            << "turn " << turn << "\n" << app.log().toStdString();
+    }
+    ASSERT_TRUE(app.log().contains(whole)) << app.log().toStdString();
+    const QString atTheEnd = storedPlaces(app, bookId).last();
+    m_x.key(QStringLiteral("w"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(app.waitForLog("WindowManager::close()", 2)) << app.log().toStdString();
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Home")).has_value());
+    ASSERT_TRUE(testsupport::waitFor([&] { return percentShown() == 100; }, 20000)) << recentActivity(app).toStdString();
+    screenshot(build() + QStringLiteral("09-read-to-the-end"));
+
+    // And back at the end it was left at.
+    ASSERT_TRUE(focusRecentBook(app, *library, 0)) << app.log().toStdString();
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("opening ") + bookId + QStringLiteral(" at ") + atTheEnd))
+        << app.log().toStdString();
+    m_x.key(QStringLiteral("w"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(app.waitForLog("WindowManager::close()", 3)) << app.log().toStdString();
     EXPECT_TRUE(app.stop());
 }
 

@@ -31,6 +31,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <limits>
+
 namespace pagemoor {
 
 namespace {
@@ -277,8 +279,11 @@ void TessellorCoordinator::makeReaderViewModel()
     m_tessellorBookVC->setBookReaderDelegate(m_bookReaderDelegate.get());
     // The reader's place is kept as it changes, from the first report on.
     m_readingPosition->follow(m_bookReaderDelegate->locationDidChange());
-    // So is when it was read and how far: the place's share of the book is
-    // the slider's, which follows each report (a second later at the most).
+    // So is when it was read and how far: how much of the book's text lies
+    // before the place, as the book view reckons it at each report (a second
+    // later at the most). The slider's position is not that share: without
+    // page labels it counts contents entries, and the last chapter's first
+    // page stands at its end.
     QPointer<TessellorCoordinator> self(this);
     m_activitySubscriptions.clear();
     m_bookReaderDelegate->locationDidChange()
@@ -290,22 +295,18 @@ void TessellorCoordinator::makeReaderViewModel()
             }
         })
         .store(m_activitySubscriptions);
-    m_readerViewModel->_scrubberValue.publisher()
-        .dropFirst()
-        .throttle(std::chrono::seconds(1), base::ThrottleKeep::latest)
-        .sink([self](const float &) {
-            if (self)
-                self->recordReadingActivity();
-        })
-        .store(m_activitySubscriptions);
 }
 
 void TessellorCoordinator::recordReadingActivity()
 {
-    if (!m_bookViewModel || !m_readerViewModel || !m_placeReported)
+    if (!m_bookViewModel || !m_tessellorBookVC || !m_placeReported)
         return;
-    ReadingActivity().record(m_bookViewModel->id(), m_readerViewModel->_scrubberValue.value(),
+    // While no place shows (a section loading), the share stored stays.
+    const auto share = m_tessellorBookVC->shareRead();
+    ReadingActivity().record(m_bookViewModel->id(), share.value_or(std::numeric_limits<double>::quiet_NaN()),
                              QDateTime::currentMSecsSinceEpoch() / 1000.0);
+    if (share)
+        PM_LOG(QStringLiteral("read share of %1: %2%").arg(m_bookViewModel->id()).arg(*share * 100, 0, 'f', 1));
 }
 
 void TessellorCoordinator::start()

@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessellor {
@@ -174,6 +175,17 @@ std::optional<BookViewLocation> PdfBookViewController::currentLocation() const
     const QRectF rect = m_pages->pageRect(page);
     const double share = rect.height() > 0 ? (top - rect.top()) / rect.height() : 0.0;
     return BookViewLocation::pdfPage(page, rounded(share));
+}
+
+std::optional<double> PdfBookViewController::shareRead() const
+{
+    const auto place = currentLocation();
+    if (isLoading() || !place || pageCount() <= 0)
+        return std::nullopt;
+    const QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (visiblePages().contains(pageCount() - 1) && bar->value() >= bar->maximum())
+        return 1.0;
+    return std::clamp((place->pdfPageIndex() + std::clamp(place->pdfY(), 0.0, 1.0)) / pageCount(), 0.0, 1.0);
 }
 
 double PdfBookViewController::scale() const

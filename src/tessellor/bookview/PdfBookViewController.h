@@ -42,6 +42,9 @@ public:
     bool hasPreviousPage() const override { return currentRow() > 0; }
     bool hasNextPage() const override;
     std::optional<BookViewLocation> currentLocation() const override;
+    // The pages above the place and its share of its own; 1 once the
+    // document's end shows.
+    std::optional<double> shareRead() const override;
 
     bool canResizeText() const override { return false; }
     int textSize() const override { return -1; }

@@ -57,6 +57,10 @@ public:
 
     // A section or page is being loaded (between the loading reports).
     virtual bool isLoading() const { return false; }
+    // How far through the book's text the place shown lies, from 0 at its
+    // start to 1 once its last screen shows: what a person has read of it.
+    // None while no place shows (before the first, during a load).
+    virtual std::optional<double> shareRead() const { return std::nullopt; }
     // The view shows fixed-layout pages of an EPUB book, alone or as a
     // spread: each turn shows whole pages, and nothing scrolls into view.
     virtual bool isShowingFixedLayoutPages() const { return false; }

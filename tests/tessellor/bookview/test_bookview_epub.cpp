@@ -182,6 +182,56 @@ TEST(EpubBookView, PaginatedColumnsAndFacingPages)
     EXPECT_EQ(r.epub->pageInSection(), r.epub->pagesInSection() - 2);
 }
 
+TEST(EpubBookView, TheShareReadIsTheTextBeforeThePlaceAndTheWholeBookOnItsLastScreen)
+{
+    // Chapters of 4, 30 and 12 paragraphs: the last begins well before the
+    // book's end, however its contents count.
+    auto source = std::make_shared<MemoryBookSource>(QStringLiteral("uneven"));
+    const int lengths[] = { 4, 30, 12 };
+    QList<BookTarget> contents;
+    for (int s = 0; s < 3; ++s) {
+        const QString path = QStringLiteral("OEBPS/ch%1.xhtml").arg(s);
+        source->addSpineItem({ QStringLiteral("ch%1").arg(s), path, QStringLiteral("application/xhtml+xml") },
+                             fixture::xhtml(QStringLiteral("Chapter %1").arg(s),
+                                            QStringLiteral("<h1>Chapter %1</h1>").arg(s) + fixture::paragraphs(s, lengths[s])));
+        contents.append({ QStringLiteral("Chapter %1").arg(s), path, QString(), 0 });
+    }
+    source->setContents(contents);
+    const auto size = [&](int s) { return double(source->fileSize(QStringLiteral("OEBPS/ch%1.xhtml").arg(s))); };
+    const double lastStarts = (size(0) + size(1)) / (size(0) + size(1) + size(2));
+    ASSERT_LT(lastStarts, 0.85);
+
+    for (const bool paginated : { false, true }) {
+        SCOPED_TRACE(paginated ? "paginated" : "scrolled");
+        Reader r(source, QSize(800, 600));
+        r.epub->contentControls()->setPaginatedView(paginated);
+        ASSERT_TRUE(r.open(BookViewLocation::fromEpubCfi(EpubCfi::forSpineItem(2, QStringLiteral("ch2")))));
+        ASSERT_EQ(r.epub->currentSectionIndex(), 2);
+        ASSERT_TRUE(r.epub->hasNextPage()) << "the last chapter takes more than a screen";
+        EXPECT_DOUBLE_EQ(r.epub->shareRead().value_or(-1), lastStarts);
+
+        // From the start, each turn reads on, the whole book at its last screen.
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2[ch0])")); }));
+        EXPECT_EQ(r.epub->shareRead().value_or(-1), 0.0);
+        double before = 0;
+        int turns = 0;
+        bool inTheMiddle = false;
+        while (r.epub->hasNextPage() && turns++ < 200) {
+            ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+            const double share = r.epub->shareRead().value_or(-1);
+            EXPECT_GE(share, before) << "turn " << turns;
+            if (r.epub->hasNextPage())
+                EXPECT_LT(share, 1.0) << "turn " << turns << " leaves more of the book to read";
+            inTheMiddle = inTheMiddle || (r.epub->currentSectionIndex() == 1 && share > size(0) / (size(0) + size(1) + size(2)));
+            before = share;
+        }
+        EXPECT_TRUE(inTheMiddle) << "a turn within the long chapter counts its part of it";
+        ASSERT_FALSE(r.epub->hasNextPage());
+        EXPECT_EQ(r.epub->currentSectionIndex(), 2);
+        EXPECT_EQ(r.epub->shareRead(), 1.0);
+    }
+}
+
 TEST(EpubBookView, OpensAtALocationAndAtAPageLabel)
 {
     Reader r;

@@ -1,12 +1,15 @@
 // The book view's pieces that need no web engine: what it makes ahead, the
-// page's state as a report tells it, fixed-layout pages, and what becomes of
-// a section that cannot be shown.
+// page's state as a report tells it, how far through the book a place lies,
+// fixed-layout pages, and what becomes of a section that cannot be shown.
 #include "tessellor/bookview/epub/AheadPolicy.h"
 #include "tessellor/bookview/epub/FixedLayoutPages.h"
 #include "tessellor/bookview/epub/PageState.h"
 #include "tessellor/bookview/epub/SectionFailures.h"
+#include "tessellor/bookview/epub/SectionPlaces.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace tessellor;
 
@@ -86,6 +89,7 @@ TEST(PageState, ReadsAReportOnceWithItsDefaultsAndFixedLayoutsFields)
                                                 { "sequence", 12 },
                                                 { "start", steps },
                                                 { "atEnd", true },
+                                                { "along", 0.4 },
                                                 { "page", 2 },
                                                 { "pageCount", 5 },
                                                 { "columns", 2 },
@@ -100,6 +104,7 @@ TEST(PageState, ReadsAReportOnceWithItsDefaultsAndFixedLayoutsFields)
     EXPECT_TRUE(section.end.isEmpty());
     EXPECT_FALSE(section.atStart);
     EXPECT_TRUE(section.atEnd);
+    EXPECT_DOUBLE_EQ(section.along, 0.4);
     EXPECT_EQ(section.page, 2);
     EXPECT_EQ(section.pageCount, 5);
     EXPECT_EQ(section.columns, 2);
@@ -111,6 +116,9 @@ TEST(PageState, ReadsAReportOnceWithItsDefaultsAndFixedLayoutsFields)
     const PageState bare = PageState::read({ { "reason", "scroll" }, { "pageCount", 0 }, { "columns", -1 } });
     EXPECT_EQ(bare.pageCount, 1);
     EXPECT_EQ(bare.columns, 1);
+    EXPECT_EQ(bare.along, 0.0);
+    EXPECT_EQ(PageState::read({ { "along", 1.5 } }).along, 1.0);
+    EXPECT_EQ(PageState::read({ { "along", -0.5 } }).along, 0.0);
     EXPECT_TRUE(bare.onlyMoved());
     EXPECT_TRUE(bare.byTheReader());
     EXPECT_TRUE(PageState::read({}).isNull());
@@ -127,6 +135,36 @@ TEST(PageState, ReadsAReportOnceWithItsDefaultsAndFixedLayoutsFields)
     EXPECT_DOUBLE_EQ(pages.scale, 0.5);
     EXPECT_DOUBLE_EQ(pages.fitScale, 0.75);
     EXPECT_EQ(pages.failed, QList<int>({ 7, 8 }));
+}
+
+TEST(SectionPlaces, APlaceLiesAsFarThroughTheBookAsTheSectionsBeforeItAndItsPartOfItsOwnWeigh)
+{
+    // Sections of 1,000, 6,000 and 3,000 bytes, one of unknown size between.
+    const QList<qint64> sizes { 1000, 6000, -1, 3000 };
+    const struct
+    {
+        const char *what;
+        int section;
+        double along;
+        double share;
+    } cases[] = {
+        { "the book's start", 0, 0.0, 0.0 },
+        { "the second section's start", 1, 0.0, 0.1 },
+        { "halfway through the second", 1, 0.5, 0.4 },
+        { "a section of unknown size weighs nothing", 2, 0.5, 0.7 },
+        { "the last section's start", 3, 0.0, 0.7 },
+        { "a screen into the last", 3, 0.25, 0.775 },
+        { "the last section's end", 3, 1.0, 1.0 },
+        { "a section past the spine counts as the last", 9, 0.0, 0.7 },
+        { "a share past the section's end is its end", 1, 3.0, 0.7 },
+        { "no share is the section's start", 1, std::nan(""), 0.1 },
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(sectionplaces::shareOfBook(sizes, c.section, c.along), c.share) << c.what;
+    // Sections whose sizes are all unknown count alike; no section is the start.
+    EXPECT_DOUBLE_EQ(sectionplaces::shareOfBook({ -1, -1, -1, -1 }, 3, 0.0), 0.75);
+    EXPECT_DOUBLE_EQ(sectionplaces::shareOfBook({ 0, 0 }, 1, 0.5), 0.75);
+    EXPECT_EQ(sectionplaces::shareOfBook({}, 0, 0.5), 0.0);
 }
 
 namespace {

@@ -112,6 +112,28 @@ TEST(PdfBookView, TurnsPagesToBothEndsAndEveryCallReports)
     EXPECT_EQ(v.delegate.navigations.last()->getCFI(), "pdf:page=1");
 }
 
+TEST(PdfBookView, TheShareReadCountsThePagesBeforeThePlaceAndIsTheWholeBookAtItsEnd)
+{
+    PdfView v;
+    ASSERT_TRUE(testsupport::waitFor([&] { return !v.pdf->isLoading(); }, 10000));
+    EXPECT_EQ(v.pdf->shareRead(), 0.0);
+    v.pdf->navigate(*BookViewLocation::fromCfi("pdf:page=2"));
+    EXPECT_DOUBLE_EQ(v.pdf->shareRead().value_or(-1), 0.4);
+    // The last page's top, taller than the view, then its bottom: the end.
+    QScrollBar *bar = v.pdf->scrollArea()->verticalScrollBar();
+    v.pdf->navigate(*BookViewLocation::fromCfi("pdf:page=4"));
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_DOUBLE_EQ(v.pdf->shareRead().value_or(-1), 0.8);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(v.pdf->shareRead(), 1.0);
+    // Scrolled on through the pages, the same.
+    v.pdf->setContinuousScroll(true);
+    v.pdf->navigate(*BookViewLocation::fromCfi("pdf:page=3"));
+    EXPECT_DOUBLE_EQ(v.pdf->shareRead().value_or(-1), 0.6);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(v.pdf->shareRead(), 1.0);
+}
+
 TEST(PdfBookView, FitsWidthOrHeightZoomsAndShowsFacingPages)
 {
     PdfView v;

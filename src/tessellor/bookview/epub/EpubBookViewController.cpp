@@ -36,6 +36,9 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     : ViewerBookViewController(book, nullptr), m_locator(book), m_spine(book->spine())
 {
     m_fixedView = new FixedPagesView(m_spine, book->rightToLeft(), *this, *this);
+    // A file the spine names again is read once, at its first reference.
+    for (int i = 0; i < m_spine.size(); ++i)
+        m_sectionSizes.append(m_locator.spineIndexOf(m_spine[i].path) == i ? book->fileSize(m_spine[i].path) : 0);
     initBookViewResources();
     BookScheme::registerBookScheme();
 
@@ -383,6 +386,21 @@ void EpubBookViewController::previousPage()
         sendMove({ { "type", pagecommand::turn }, { "delta", -1 } });
     else
         onEdge(-1);
+}
+
+std::optional<double> EpubBookViewController::shareRead() const
+{
+    if (!m_start || isLoading())
+        return std::nullopt;
+    if (!hasNextPage())
+        return 1.0;
+    const auto &cfi = m_start->cfi();
+    const int section = cfi && cfi->spineIndex() >= 0 && cfi->spineIndex() < m_spine.size() ? cfi->spineIndex()
+                                                                                          : m_section;
+    // A fixed-layout page is read from its start; a reflowable section from
+    // where the screen begins in it.
+    const double along = showingFixed() ? 0.0 : shape().along;
+    return sectionplaces::shareOfBook(m_sectionSizes, section, along);
 }
 
 bool EpubBookViewController::hasPreviousPage() const

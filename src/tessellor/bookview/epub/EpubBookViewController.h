@@ -139,6 +139,9 @@ public:
     bool isShowingFixedLayoutPages() const override { return showingFixed(); }
     bool shownWithItsFrame() const override;
     int pageInSection() const { return shape().page; }
+    // The sections before the place and its part of its own, each section
+    // weighing its document's size; 1 on the book's last screen.
+    std::optional<double> shareRead() const override;
     int pagesInSection() const { return shape().pageCount; }
     // Pages of a reflowable section shown side by side: 2 where facing pages
     // are wanted and the view is wide enough, else 1.
@@ -275,6 +278,7 @@ private:
 
     BookLocator m_locator;
     QList<BookSpineItem> m_spine;
+    QList<qint64> m_sectionSizes; // by spine index: its document's size in bytes (-1 unknown, 0 named before)
     FixedPagesView *m_fixedView = nullptr;
     QWebEngineProfile *m_profile = nullptr;
     BookSchemeHandler *m_handler = nullptr;

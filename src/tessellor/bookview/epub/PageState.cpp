@@ -1,6 +1,7 @@
 #include "tessellor/bookview/epub/PageState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessellor {
 
@@ -16,6 +17,8 @@ PageState PageState::read(const QVariantMap &report)
     state.atStart = report.value("atStart").toBool();
     state.atEnd = report.value("atEnd").toBool();
     state.shorter = report.value("shorter").toBool();
+    const double along = report.value("along").toDouble();
+    state.along = std::isfinite(along) ? std::clamp(along, 0.0, 1.0) : 0.0;
     state.page = report.value("page").toInt();
     state.pageCount = std::max(1, report.value("pageCount").toInt());
     state.columns = std::max(1, report.value("columns").toInt());

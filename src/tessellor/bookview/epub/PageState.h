@@ -23,6 +23,7 @@ struct PageState
     bool atStart = false;
     bool atEnd = false;
     bool shorter = false; // the whole section fits the view
+    double along = 0; // how far into the section the screen begins, 0 to 1
     int page = 0;
     int pageCount = 1;
     int columns = 1;

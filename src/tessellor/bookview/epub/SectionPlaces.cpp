@@ -1,6 +1,7 @@
 #include "tessellor/bookview/epub/SectionPlaces.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessellor::sectionplaces {
 
@@ -36,6 +37,25 @@ std::optional<BookViewLocation> location(const QList<BookSpineItem> &spine, int 
     const bool inText = !steps.isEmpty() && steps.last().index % 2 == 1;
     const int offset = inText ? std::max(map.value("offset").toInt(), 0) : -1;
     return BookViewLocation::fromEpubCfi(EpubCfi::forSpineItem(section, spine[section].itemrefId).inDocument(steps, offset));
+}
+
+double shareOfBook(const QList<qint64> &sizes, int section, double along)
+{
+    if (sizes.isEmpty())
+        return 0;
+    section = std::clamp(section, 0, int(sizes.size()) - 1);
+    along = std::isfinite(along) ? std::clamp(along, 0.0, 1.0) : 0.0;
+    double before = 0;
+    double total = 0;
+    for (int i = 0; i < sizes.size(); ++i) {
+        const double size = double(std::max<qint64>(sizes[i], 0));
+        if (i < section)
+            before += size;
+        total += size;
+    }
+    if (total <= 0)
+        return (section + along) / double(sizes.size());
+    return std::clamp((before + along * double(std::max<qint64>(sizes[section], 0))) / total, 0.0, 1.0);
 }
 
 } // namespace tessellor::sectionplaces

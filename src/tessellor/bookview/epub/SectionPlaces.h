@@ -17,5 +17,10 @@ QVariantMap target(const BookViewLocation &location);
 // A place the page reported in `section` (steps and offset); none for a
 // report of no place or of a step no CFI has.
 std::optional<BookViewLocation> location(const QList<BookSpineItem> &spine, int section, const QVariantMap &steps);
+// How far through the book a place lies, 0 to 1: the sections before
+// `section` and `along` (0 to 1) of it, each section weighing its size
+// (`sizes`, by spine index; an unknown size, below 0, weighs nothing). In a
+// book whose sections all weigh nothing, each counts the same.
+double shareOfBook(const QList<qint64> &sizes, int section, double along);
 
 } // namespace tessellor::sectionplaces

@@ -68,15 +68,18 @@
         let atStart;
         let atEnd;
         let shorter;
+        let along; // how far into the section the screen begins, 0 to 1
         if (paginated()) {
             const count = pageCount();
             atStart = parts.pageIndex() <= 0;
             atEnd = parts.pageIndex() >= count - 1;
             shorter = count <= 1;
+            along = Math.max(0, parts.pageIndex()) / count;
         } else {
             atStart = scrolledAlong() <= 1;
             atEnd = scrolledAlong() + viewLength() >= scrollLength() - 1;
             shorter = scrollLength() <= viewLength() + 1;
+            along = scrollLength() > 0 ? Math.max(0, scrolledAlong()) / scrollLength() : 0;
         }
         return {
             type: 'state',
@@ -86,6 +89,7 @@
             atStart: atStart,
             atEnd: atEnd,
             shorter: shorter,
+            along: Math.min(1, along),
             page: paginated() ? parts.pageIndex() : 0,
             pageCount: paginated() ? pageCount() : 1,
             columns: paginated() ? parts.appliedColumns() : 1,
