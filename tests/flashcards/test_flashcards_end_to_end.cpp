@@ -121,7 +121,14 @@ protected:
         // Its flashcards tab, the deck opened from its row, and its Study button.
         if (auto reached = inWorkbook(app, QStringLiteral("Flashcards")); !reached)
             return reached;
+        // The tab shows on the turn after its key: a Tab typed before would
+        // land in the page that leaves, and its hiding moves the keyboard
+        // without a key, a move the Tabs after would count as theirs (one Tab
+        // too many, off the deck's row).
+        const int tabs = app.count(QStringLiteral("workbook tab: Flashcards"));
         m_x.key(QStringLiteral("space"));
+        if (auto shown = logged(app, QStringLiteral("workbook tab: Flashcards"), tabs + 1); !shown)
+            return shown;
         if (auto reached = inWorkbook(app, QStringLiteral("2 cards")); !reached)
             return reached;
         // The tab reads its decks again as it shows: the keys go on once

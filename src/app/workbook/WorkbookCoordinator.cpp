@@ -222,8 +222,14 @@ void WorkbookCoordinator::setupTabs()
     if (auto *third = m_tabbedViewController->tabButton(3); third && !hasFlashcards)
         third->hide();
     connect(m_tabbedViewController, &TabbedViewController::tabChanged, this, [self] {
-        if (self)
-            self->clearCurrentPage.send({});
+        if (!self)
+            return;
+        self->clearCurrentPage.send({});
+        // The tab chosen, for the log of a session driven by keys alone: a
+        // tab's button selects it on the turn after its key, and a key typed
+        // before that still goes to the page that is leaving.
+        if (const std::optional<int> tab = self->m_tabbedViewController->selectedTab())
+            PM_LOG(QStringLiteral("workbook tab: ") + self->m_tabbedViewController->labelText(*tab));
     });
     QWidget *content = m_workbookViewController->contentView();
     content->layout()->addWidget(m_tabbedViewController->view());
