@@ -224,6 +224,7 @@ TEST(FixedLayoutBookView, PagesShowWholeAndTurnAsSpreads)
     EXPECT_EQ(r.epub->currentLocation()->getCFI(), r.spine(0));
     EXPECT_EQ(r.epub->pageLabel(*r.epub->currentLocation()), "1");
     EXPECT_FALSE(r.epub->hasPreviousPage());
+    EXPECT_EQ(r.epub->shareRead(), 0.0);
     // Two 600 by 800 pages side by side, scaled to fit 1000 by 700 and centred.
     const QList<QRectF> frames = r.frames();
     ASSERT_EQ(frames.size(), 2);
@@ -242,10 +243,13 @@ TEST(FixedLayoutBookView, PagesShowWholeAndTurnAsSpreads)
     EXPECT_EQ(r.numbers(), (QStringList { "3", "4" }));
     EXPECT_EQ(r.epub->currentLocation()->getCFI(), r.spine(2));
     EXPECT_EQ(r.epub->pageLabel(*r.epub->currentLocation()), "3");
+    // Two pages of five alike read; all of them once the last shows.
+    EXPECT_NEAR(r.epub->shareRead().value_or(-1), 0.4, 0.05);
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
     EXPECT_EQ(r.epub->shownPages(), (QList<int> { 4 }));
     EXPECT_LT(r.frames().value(0).right(), 501);
     EXPECT_FALSE(r.epub->hasNextPage());
+    EXPECT_EQ(r.epub->shareRead(), 1.0);
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
     EXPECT_EQ(r.delegate.count("pastLast"), 1);
     EXPECT_EQ(r.epub->shownPages(), (QList<int> { 4 }));

@@ -136,12 +136,12 @@ public:
     // single page alone); empty while a reflowable section shows.
     QList<int> shownPages() const;
     bool isLoading() const override;
-    bool isShowingFixedLayoutPages() const override { return showingFixed(); }
-    bool shownWithItsFrame() const override;
-    int pageInSection() const { return shape().page; }
     // The sections before the place and its part of its own, each section
     // weighing its document's size; 1 on the book's last screen.
     std::optional<double> shareRead() const override;
+    bool isShowingFixedLayoutPages() const override { return showingFixed(); }
+    bool shownWithItsFrame() const override;
+    int pageInSection() const { return shape().page; }
     int pagesInSection() const { return shape().pageCount; }
     // Pages of a reflowable section shown side by side: 2 where facing pages
     // are wanted and the view is wide enough, else 1.
