@@ -6,6 +6,7 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/config/logging/NonFatalError.h"
 #include "app/config/settings/AppConfiguration.h"
+#include "base/NextSignal.h"
 #include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorError.h"
@@ -24,7 +25,7 @@
 #include <QRandomGenerator>
 #include <QUrlQuery>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
 namespace pagemoor {
 
@@ -287,7 +288,7 @@ QCoro::Task<> UserViewModel::processJWT(QString token)
 {
     PM_LOG("processJWT");
     if (!beginSignInTask("SignIn Task already running, skipping JWT processing")) {
-        co_await qCoro(this, &UserViewModel::signInTaskEnded);
+        co_await base::nextSignal(this, &UserViewModel::signInTaskEnded);
         co_return;
     }
     QPointer<UserViewModel> self(this);
@@ -303,7 +304,7 @@ QCoro::Task<> UserViewModel::processLink(std::shared_ptr<tessellor::QNLink> link
     if (!link)
         co_return;
     if (!beginSignInTask("SignIn Task already running, skipping link processing")) {
-        co_await qCoro(this, &UserViewModel::signInTaskEnded);
+        co_await base::nextSignal(this, &UserViewModel::signInTaskEnded);
         co_return;
     }
     QPointer<UserViewModel> self(this);

@@ -16,6 +16,7 @@
 #include "app/contents/TableOfContentsViewModel.h"
 #include "app/contents/TableOfContentsViewModel2.h"
 
+#include "base/NextSignal.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/core/TessellorError.h"
 #include "tessellor/platform/LibraryService.h"
@@ -28,7 +29,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <qcorosignal.h>
+#include <qcorotask.h>
 
 #include <unicode/locid.h>
 #include <unicode/rbnf.h>
@@ -245,7 +246,7 @@ QCoro::Task<std::optional<BookCoverItem>> BookViewModel::loadCover()
     if (m_coverLoading) {
         // Another call loads it: wait for its end.
         while (self && self->m_coverLoading)
-            co_await qCoro(this, &BookViewModel::coverLoadEnded);
+            co_await base::nextSignal(this, &BookViewModel::coverLoadEnded);
         co_return self ? self->coverItem.value() : std::nullopt;
     }
     m_coverLoading = true;
@@ -313,7 +314,7 @@ QCoro::Task<> BookViewModel::downloadAsset()
     if (!m_book)
         co_return;
     if (m_downloading) {
-        co_await qCoro(this, &BookViewModel::downloadEnded);
+        co_await base::nextSignal(this, &BookViewModel::downloadEnded);
         co_return;
     }
     const auto monitor = dependency<NetworkMonitorKey>();

@@ -2,6 +2,7 @@
 
 #include "app/config/logging/Log.h"
 
+#include "base/NextSignal.h"
 #include "tessellor/books/Book.h"
 
 #include <QCoroSignal>
@@ -161,7 +162,7 @@ QCoro::Task<> TableOfContentsViewModel2::loadTableOfContents()
         co_return;
     if (m_loading) {
         // One load at a time: a later caller waits for the running one.
-        co_await qCoro(this, &TableOfContentsViewModel2::loadFinished);
+        co_await base::nextSignal(this, &TableOfContentsViewModel2::loadFinished);
         co_return;
     }
     co_await load();

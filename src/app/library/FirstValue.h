@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/NextSignal.h"
 #include "base/Reactive.h"
 
 #include <QObject>
@@ -37,7 +38,7 @@ QCoro::Task<std::optional<T>> firstValue(base::Publisher<T> publisher)
             emit waiter.done();
         });
     if (!done)
-        co_await qCoro(&waiter, &FirstValueWaiter::done);
+        co_await base::nextSignal(&waiter, &FirstValueWaiter::done);
     co_return value;
 }
 

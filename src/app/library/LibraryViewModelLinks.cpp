@@ -3,11 +3,12 @@
 
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/dependencies/LibraryServiceKey.h"
-#include "app/config/logging/LogFunction.h"
 #include "app/config/dependencies/NetworkMonitorKey.h"
 #include "app/config/dependencies/UserServiceKey.h"
+#include "app/config/logging/LogFunction.h"
 #include "app/library/FirstValue.h"
 #include "app/library/LibraryTexts.h"
+#include "base/NextSignal.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/platform/ExploreService.h"
 #include "tessellor/platform/LibraryService.h"
@@ -57,7 +58,7 @@ QCoro::Task<> LibraryViewModel_V2::handleLink(LinkPointer link, quint64 generati
     QPointer<LibraryViewModel_V2> self(this);
     // A link waits until the library is active.
     while (self && linkAlive(generation) && !active())
-        co_await qCoro(this, &CombineViewModel::activeChanged);
+        co_await base::nextSignal(this, &CombineViewModel::activeChanged);
     if (!self || !linkAlive(generation))
         co_return;
     if (link->isBookRequest()) {

@@ -2,10 +2,11 @@
 
 #include "app/config/logging/LogFunction.h"
 #include "app/shell/questions/QuestionSheet.h"
+#include "base/NextSignal.h"
+#include "tessellor/books/Book.h"
 #include "tessellor/books/BookContent.h"
 #include "tessellor/books/BookOpenError.h"
 #include "tessellor/books/EpubFileCheck.h"
-#include "tessellor/books/Book.h"
 #include "tessellor/core/PrivateFiles.h"
 #include "tessellor/platform/LibraryService.h"
 #include "tessellor/platform/SafePath.h"
@@ -19,7 +20,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
 namespace pagemoor {
 
@@ -115,7 +116,7 @@ QCoro::Task<bool> BookFileImport::askToReplace(QString name)
                 emit self->answered();
             });
         });
-    co_await qCoro(this, &BookFileImport::answered);
+    co_await base::nextSignal(this, &BookFileImport::answered);
     co_return m_answer;
 }
 

@@ -3,13 +3,14 @@
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/dependencies/SessionKey.h"
 #include "app/config/logging/LogFunction.h"
+#include "base/NextSignal.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/core/QNAssetEventsMonitor.h"
 #include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/platform/LibraryService.h"
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
 namespace pagemoor {
 
@@ -61,7 +62,7 @@ QCoro::Task<> LibraryBooks::reload()
     if (m_reloading) {
         // The running reload reads the list once more; this call ends with it.
         m_reloadAgain = true;
-        co_await qCoro(this, &LibraryBooks::reloadFinished);
+        co_await base::nextSignal(this, &LibraryBooks::reloadFinished);
         co_return;
     }
     m_reloading = true;

@@ -15,11 +15,12 @@
 #include "app/windows/TabHost.h"
 #include "app/windows/WindowManager.h"
 #include "app/windows/WindowMenus.h"
+#include "base/NextSignal.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/core/StageTrace.h"
-#include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/LibraryService.h"
+#include "tessellor/platform/QNLink.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -27,7 +28,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 
@@ -168,7 +169,7 @@ QCoro::Task<> OpenRouter::openBookRequest(OpenRequest request)
     QPointer<OpenRouter> self(this);
     // Two quick requests for one book give one window: the second waits for the first.
     while (m_booksBeingOpened.contains(request.bookId)) {
-        co_await qCoro(this, &OpenRouter::bookRequestFinished);
+        co_await base::nextSignal(this, &OpenRouter::bookRequestFinished);
         if (!self)
             co_return;
     }

@@ -1,5 +1,6 @@
 #include "tessellor/search/LibraryContentSearch.h"
 
+#include "base/NextSignal.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/search/BookSearch.h"
 
@@ -179,7 +180,7 @@ QCoro::Task<> LibraryContentIndexer::run()
             if (state.current || unreadable(items[i], state))
                 continue;
             while (m_held) {
-                co_await qCoro(this, &LibraryContentIndexer::heldChanged);
+                co_await base::nextSignal(this, &LibraryContentIndexer::heldChanged);
                 if (!self || stop->load())
                     co_return;
             }

@@ -10,6 +10,7 @@
 #include "app/views/basic/BasicView.h"
 #include "app/views/containers/ViewController.h"
 
+#include "base/NextSignal.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
 #include <QAccessible>
@@ -417,7 +418,7 @@ QCoro::Task<> BasicSplitView::animatePanelWidths(double left, double right)
         // Resumed by the animation's end (or by the split view going away).
         bool finished = false;
         QCoro::Task<> wait = [](QVariantAnimation *animation, bool &finished) -> QCoro::Task<> {
-            co_await qCoro(animation, &QAbstractAnimation::finished);
+            co_await base::nextSignal(animation, &QAbstractAnimation::finished);
             finished = true;
         }(animation, finished);
         animation->start();

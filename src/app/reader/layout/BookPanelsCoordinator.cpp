@@ -22,6 +22,7 @@
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
 
+#include "base/NextSignal.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/books/QNBookLocation.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -362,7 +363,7 @@ void BookPanelsCoordinator::startContents()
                     if (laidOut && laidOutNow())
                         laidOut->start(0);
                 }));
-                co_await qCoro(laidOut.data(), &QTimer::timeout);
+                co_await base::nextSignal(laidOut.data(), &QTimer::timeout);
                 if (laidOut)
                     laidOut->deleteLater();
                 if (!self || !split)

@@ -1,6 +1,7 @@
 #include "app/views/animation/AnimationContext.h"
 
 #include "app/style/AccessibilitySettings.h"
+#include "base/NextSignal.h"
 
 #include <QCoro/QCoroSignal>
 #include <QParallelAnimationGroup>
@@ -56,7 +57,7 @@ QCoro::Task<> untilDone(QParallelAnimationGroup *group, int durationMs, std::opt
         group->start(QAbstractAnimation::DeleteWhenStopped);
     }
     if (!box->hasResumed())
-        co_await qCoro(box.get(), &ResumeOnceBox::resumed);
+        co_await base::nextSignal(box.get(), &ResumeOnceBox::resumed);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tessellor/bookview/epub/EpubSpeechTextSource.h"
 
+#include "base/NextSignal.h"
 #include "tessellor/books/QNBookLocation.h"
 #include "tessellor/bookview/epub/EpubBookViewController.h"
 #include "tessellor/bookview/epub/PageProtocol.h"
@@ -102,7 +103,8 @@ QCoro::Task<bool> EpubSpeechTextSource::showing(int section)
             co_return false;
         if (!view->failureShown().isNull())
             co_return false;
-        const auto told = co_await qCoro(view.data(), &EpubBookViewController::stateReported, answerWait);
+        const auto told = co_await base::nextSignal(
+            view.data(), &EpubBookViewController::stateReported, answerWait);
         if (!told)
             co_return false;
     }
@@ -125,7 +127,8 @@ QCoro::Task<QList<QNSpeechTextBlock>> EpubSpeechTextSource::blocksOf(int section
            { "from", from },
            { "filter", m_filter } });
     while (!m_answers.value(request).has_value()) {
-        const auto told = co_await qCoro(this, &EpubSpeechTextSource::answered, answerWait);
+        const auto told
+            = co_await base::nextSignal(this, &EpubSpeechTextSource::answered, answerWait);
         if (!told)
             break;
     }

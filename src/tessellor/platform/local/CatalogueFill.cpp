@@ -1,10 +1,11 @@
 #include "tessellor/platform/local/CatalogueFill.h"
 
+#include "base/NextSignal.h"
 #include "tessellor/core/StageTrace.h"
 
 #include <QPointer>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
 namespace tessellor {
 
@@ -55,7 +56,7 @@ QCoro::Task<void> CatalogueFill::untilState(bool (*done)(State))
     // A fill ends with its platform, which ends what awaits it here.
     QPointer<CatalogueFill> self(this);
     while (self && !done(self->m_state))
-        co_await qCoro(self.data(), &CatalogueFill::stateChanged);
+        co_await base::nextSignal(self.data(), &CatalogueFill::stateChanged);
 }
 
 } // namespace tessellor

@@ -1,5 +1,6 @@
 #include "tessellor/platform/local/LocalLibraryService.h"
 
+#include "base/NextSignal.h"
 #include "tessellor/core/QNAssetEventsMonitor.h"
 #include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/core/TessellorError.h"
@@ -28,7 +29,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <set>
@@ -420,7 +421,7 @@ QCoro::Task<void> LocalLibraryService::scanForSideLoadedBooks()
     // file arrived: wait for it, then read the folder again.
     QPointer<LocalLibraryService> self(this);
     while (m_scanning) {
-        co_await qCoro(this, &LocalLibraryService::sideLoadedScanFinished);
+        co_await base::nextSignal(this, &LocalLibraryService::sideLoadedScanFinished);
         if (!self)
             co_return;
     }

@@ -1,4 +1,5 @@
 #include "tessellor/platform/local/SecretStore.h"
+#include "base/NextSignal.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +7,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 #include <qt6keychain/keychain.h>
 
 namespace tessellor {
@@ -49,7 +50,7 @@ QCoro::Task<void> SecretStore::probe()
     job.setAutoDelete(false);
     job.setKey(QStringLiteral("probe"));
     job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_await base::nextSignal(&job, &QKeychain::Job::finished);
     if (m_backend != Backend::automatic)
         co_return; // another call decided meanwhile
     if (keyringUnavailable(job.error())) {
@@ -72,7 +73,7 @@ QCoro::Task<std::optional<QByteArray>> SecretStore::read(QString key)
     job.setAutoDelete(false);
     job.setKey(key);
     job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_await base::nextSignal(&job, &QKeychain::Job::finished);
     if (job.error() != QKeychain::NoError) {
         if (job.error() != QKeychain::EntryNotFound)
             qCWarning(lcSecrets) << "Reading a secret from the keyring failed:" << job.error();
@@ -93,7 +94,7 @@ QCoro::Task<bool> SecretStore::write(QString key, QByteArray secret)
     job.setKey(key);
     job.setBinaryData(secret);
     job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_await base::nextSignal(&job, &QKeychain::Job::finished);
     if (job.error() != QKeychain::NoError) {
         qCWarning(lcSecrets) << "Writing a secret to the keyring failed:" << job.error();
         co_return false;
@@ -112,7 +113,7 @@ QCoro::Task<bool> SecretStore::remove(QString key)
     job.setAutoDelete(false);
     job.setKey(key);
     job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_await base::nextSignal(&job, &QKeychain::Job::finished);
     co_return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
 }
 
