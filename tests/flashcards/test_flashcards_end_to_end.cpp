@@ -4,12 +4,16 @@
 // deck named in the workbook); a clicked figure becomes a card of that deck
 // (Add to Flashcard in its menu); a card's two sides are edited; the deck is
 // studied in its review: turned, marked, then only the weak cards, shuffled,
-// and the summary. After a restart (dark this time) the deck is listed and
-// its review knows the weak card; the application killed during a review
-// keeps every mark given.
+// and the summary; closed from the keyboard, the review gives the keyboard
+// back to the deck's Study button, ringed. After a restart (dark this time)
+// the deck is listed and its review knows the weak card; the application
+// killed during a review keeps every mark given; the window's Close command
+// gives the keyboard back as the review's own Close does.
 
 #include "../windows/ReaderScreenTest.h"
+#include "support/Contrast.h"
 #include "support/ScreenRegions.h"
+#include "support/ScreenSettling.h"
 #include "support/Waits.h"
 
 #include <QFile>
@@ -184,6 +188,40 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the deck never showed " << cards << " cards\n" << app.log().toStdString();
     }
+    // After a review closed: the keyboard on the deck's Study button, and
+    // its ring shows there, 3:1 from the screen once Tab has taken the
+    // keyboard on. The button is the largest patch of the brand's blue (the
+    // lighter one it takes with the keyboard), in either appearance.
+    ::testing::AssertionResult backOnStudyRinged(const RunningApplication &app, int before, const QString &shot)
+    {
+        if (auto back = logged(app, QStringLiteral("flashcard review: the keyboard back on Study"), before + 1); !back)
+            return back;
+        if (!lastLogged(app, QStringLiteral("workbook focus: ")).startsWith(QStringLiteral("Study")))
+            return ::testing::AssertionFailure() << "the keyboard is not on Study\n" << app.log().toStdString();
+        const QImage ringed = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 600);
+        ringed.save(m_artifacts + QLatin1Char('/') + shot + QStringLiteral(".png"));
+        const auto near = [](const QColor &c, QRgb to) {
+            return std::abs(c.red() - qRed(to)) < 12 && std::abs(c.green() - qGreen(to)) < 12
+                && std::abs(c.blue() - qBlue(to)) < 12;
+        };
+        const QList<QRect> pills = testsupport::regionsOf(ringed, ringed.rect(), [&](const QColor &c) {
+            return near(c, 0x007FAD) || near(c, 0x0093C4) || near(c, 0x4FC3EA) || near(c, 0x75CFEC);
+        }, QSize(50, 20));
+        if (pills.isEmpty())
+            return ::testing::AssertionFailure() << "no Study button on the screen";
+        const QRect study = *std::max_element(pills.cbegin(), pills.cend(), [](const QRect &a, const QRect &b) {
+            return a.width() * a.height() < b.width() * b.height();
+        });
+        const int moved = app.count(QStringLiteral("workbook focus: "));
+        m_x.key(QStringLiteral("Tab"));
+        if (auto on = logged(app, QStringLiteral("workbook focus: "), moved + 1); !on)
+            return on;
+        const QImage unringed = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 600);
+        const testsupport::Contrast ring = testsupport::focusChange(unringed, ringed, study.adjusted(-2, -2, 2, 2), 6);
+        if (ring.ratio < testsupport::controlMinimum)
+            return ::testing::AssertionFailure() << "no ring on Study: " << ring;
+        return ::testing::AssertionSuccess();
+    }
     // The marks of the last summary: known, not known, unmarked.
     static QString summary(const RunningApplication &app)
     {
@@ -310,6 +348,12 @@ TEST_F(FlashcardsEndToEnd, CardsFromThePageAreEditedStudiedAndKeptThroughARestar
         ASSERT_TRUE(pressInReview(app, QStringLiteral("Done"), QStringLiteral("flashcard review: the summary shows")));
         EXPECT_EQ(summary(app), QStringLiteral("1 known, 1 not known, 0 unmarked"));
         screenshot(QStringLiteral("10-summary"));
+
+        // Closed from the keyboard, the review gives it back to the deck's
+        // Study button that opened it, with its ring.
+        const int given = app.count(QStringLiteral("flashcard review: the keyboard back on Study"));
+        ASSERT_TRUE(pressInReview(app, QStringLiteral("Close"), QStringLiteral("flashcard review: closed")));
+        ASSERT_TRUE(backOnStudyRinged(app, given, QStringLiteral("11-review-closed-light")));
         EXPECT_TRUE(app.stop());
     }
     ASSERT_TRUE(startIn(home, 2));
@@ -320,7 +364,7 @@ TEST_F(FlashcardsEndToEnd, CardsFromThePageAreEditedStudiedAndKeptThroughARestar
         ASSERT_TRUE(logged(app, QStringLiteral("flashcard decks: 1")));
         ASSERT_TRUE(studyDeck(app, fqid));
         ASSERT_TRUE(logged(app, QStringLiteral("flashcard review: the study choice shows 2 cards, 1 weak")));
-        screenshot(QStringLiteral("11-study-choice-dark"));
+        screenshot(QStringLiteral("12-study-choice-dark"));
 
         // All cards: both marked known, and the application killed at once.
         ASSERT_TRUE(pressInReview(app, QStringLiteral("Study all cards (2)"),
@@ -329,7 +373,7 @@ TEST_F(FlashcardsEndToEnd, CardsFromThePageAreEditedStudiedAndKeptThroughARestar
         ASSERT_TRUE(pressInReview(app, QStringLiteral("Show next card"),
                                   QStringLiteral("flashcard review: card 2 of 2 shows its front")));
         ASSERT_TRUE(pressInReview(app, QStringLiteral("I Know it"), QStringLiteral("flashcard review: a mark of 100 stored")));
-        screenshot(QStringLiteral("12-review-marked-dark"));
+        screenshot(QStringLiteral("13-review-marked-dark"));
         app.killHard();
     }
     {
@@ -344,7 +388,11 @@ TEST_F(FlashcardsEndToEnd, CardsFromThePageAreEditedStudiedAndKeptThroughARestar
         ASSERT_TRUE(pressInReview(app, QStringLiteral("Show summary menu"), QStringLiteral("flashcard review: the restart menu shows")));
         ASSERT_TRUE(pressInReview(app, QStringLiteral("Done"), QStringLiteral("flashcard review: the summary shows")));
         EXPECT_EQ(summary(app), QStringLiteral("2 known, 0 not known, 0 unmarked"));
-        screenshot(QStringLiteral("13-after-kill-dark"));
+        screenshot(QStringLiteral("14-after-kill-dark"));
+        // Closed with the window's Close command, in the dark: the same.
+        const int given = app.count(QStringLiteral("flashcard review: the keyboard back on Study"));
+        m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+        ASSERT_TRUE(backOnStudyRinged(app, given, QStringLiteral("15-review-closed-dark")));
         EXPECT_TRUE(app.stop());
     }
 }

@@ -611,12 +611,15 @@ void FlashcardReviewViewController::bindControls()
         showRestartViews(false);
         showSummary(true);
     });
-    press(m_closeButton, [this] {
-        if (!m_bookViewModel || !closeFlashcardReview)
-            return;
-        PM_LOG(QStringLiteral("flashcard review: closed"));
-        closeFlashcardReview(m_bookViewModel);
-    });
+    // A press without a place is one of the keys.
+    m_closeButton->pressedWithLocation.publisher()
+        .sink([self](std::optional<QPointF> at) {
+            if (!self || !self->m_bookViewModel || !self->closeFlashcardReview)
+                return;
+            PM_LOG(QStringLiteral("flashcard review: closed"));
+            self->closeFlashcardReview(self->m_bookViewModel, !at.has_value());
+        })
+        .store(m_subscriptions);
     connect(m_flashcardView, &BasicView::enteredTrackingArea, this, [this] {
         auto *animation = new QVariantAnimation(this);
         animation->setStartValue(2.0);

@@ -47,8 +47,10 @@ public:
     FlashcardReviewViewController();
     ~FlashcardReviewViewController() override;
 
-    // Closes the book's review windows (the window management's).
-    std::function<QCoro::Task<>(BookViewModel *)> closeFlashcardReview;
+    // Closes the book's review windows (the window management's); whether
+    // the person closed it from the keyboard, to give the keyboard back with
+    // its ring where the review was opened.
+    std::function<QCoro::Task<>(BookViewModel *, bool fromKeyboard)> closeFlashcardReview;
 
     void setup(std::shared_ptr<FlashcardDeckViewModel> deck, BookViewModel *bookViewModel, bool observeAppearance,
                NotificationCenter *notificationCenter = nullptr);

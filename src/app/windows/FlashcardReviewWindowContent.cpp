@@ -34,9 +34,10 @@ FlashcardReviewWindowContent::FlashcardReviewWindowContent(std::shared_ptr<tesse
     layout->addWidget(m_controller->view());
     setFocusProxy(m_controller->view());
     QPointer<WindowManager> windows = m_manager;
-    m_controller->closeFlashcardReview = [windows](BookViewModel *book) -> QCoro::Task<> {
+    m_controller->closeFlashcardReview = [windows](BookViewModel *book, bool fromKeyboard) -> QCoro::Task<> {
         if (windows && book) {
-            QCoro::Task<> closing = windows->secondaryWindows().closeFlashcardReview(book->id());
+            QCoro::Task<> closing = windows->secondaryWindows().closeFlashcardReview(
+                book->id(), fromKeyboard ? Qt::OtherFocusReason : Qt::MouseFocusReason);
             co_await closing;
         }
     };

@@ -2,7 +2,10 @@
 
 #include "app/config/logging/LogFunction.h"
 #include "app/drillwise/Drillwise.h"
+#include "app/controls/buttons/BasicButton.h"
 #include "app/flashcards/ReaderFlashcards.h"
+#include "app/flashcards/panel/FlashcardPanelCoordinator.h"
+#include "app/flashcards/views/WorkbookFlashcardsViewController.h"
 #include "app/reader/BookViewController.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
@@ -247,6 +250,31 @@ FlashcardPanelCoordinator *ReaderWindowContent::flashcardPanelCoordinator() cons
     return m_flashcards ? m_flashcards->flashcardPanelCoordinator() : nullptr;
 }
 
+QWidget *ReaderWindowContent::giveKeysBackAfterReview(QWidget *opener, Qt::FocusReason reason)
+{
+    const auto takes = [this](QWidget *widget) {
+        return widget && isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
+            && widget->focusPolicy() != Qt::NoFocus;
+    };
+    QWidget *to = opener;
+    if (!takes(to)) {
+        FlashcardPanelCoordinator *panel = flashcardPanelCoordinator();
+        to = panel ? panel->workbookFlashcardsVC()->studyButton() : nullptr;
+    }
+    if (!takes(to))
+        return nullptr;
+    to->window()->activateWindow();
+    to->setFocus(reason);
+    // The page shown again asks for the keyboard on the next turn (see
+    // eventFilter); asked before this, it finds it here and leaves it.
+    m_keysGivenBack = to;
+    QTimer::singleShot(0, this, [self = QPointer<ReaderWindowContent>(this)] {
+        if (self)
+            self->m_keysGivenBack = nullptr;
+    });
+    return to;
+}
+
 QWidget *ReaderWindowContent::bookPage() const
 {
     ReaderCoordinator *reader = m_controller ? m_controller->readerCoordinator() : nullptr;
@@ -294,7 +322,7 @@ void ReaderWindowContent::focusBookPage()
     // it was opened from: the window gets it back.
     if (!focused && !QGuiApplication::focusWindow())
         window()->activateWindow();
-    if (page->hasFocus() || page->isAncestorOf(focused))
+    if (page->hasFocus() || page->isAncestorOf(focused) || (m_keysGivenBack && focused == m_keysGivenBack))
         return;
     page->setFocus(Qt::OtherFocusReason);
     PM_LOG(QStringLiteral("the reader of %1 takes the keys").arg(bookId()));

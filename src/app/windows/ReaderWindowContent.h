@@ -38,6 +38,12 @@ public:
     const std::shared_ptr<BookViewModel> &bookViewModel() const { return m_bookViewModel; }
     // The reader's flashcards panel, once the reader is set up (none without flashcards).
     FlashcardPanelCoordinator *flashcardPanelCoordinator() const;
+    // Gives the keyboard back to what had it here as the book's flashcard
+    // review opened, or else to the opened deck's Study button, arriving as
+    // `reason` says (its ring shows unless by the mouse); the page, which
+    // takes the keyboard as it shows again, leaves it there. Which got it,
+    // or none when neither can take it.
+    QWidget *giveKeysBackAfterReview(QWidget *opener, Qt::FocusReason reason);
 
 protected:
     bool event(QEvent *event) override;
@@ -59,6 +65,8 @@ private:
     bool m_windowHadKeys = false;
     // The book's page, once the reader has made it.
     QPointer<QWidget> m_bookPage;
+    // Given the keyboard after a review, for the page's taking of it that follows.
+    QPointer<QWidget> m_keysGivenBack;
     // The window this content is in keeps the keyboard when its native window is made anew.
     KeyboardKeeper m_keyboardKeeper;
 };

@@ -15,12 +15,14 @@
 #include "app/windows/AboutWindowContent.h"
 #include "app/windows/FigureViewerWindowContent.h"
 #include "app/windows/OpenRouter.h"
+#include "app/windows/ReaderWindowContent.h"
 #include "app/windows/SettingsWindowContent.h"
 #include "app/windows/SignedInLibrary.h"
 #include "app/windows/TabHost.h"
 #include "app/windows/WindowManager.h"
 #include "tessellor/books/Book.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -118,10 +120,13 @@ QCoro::Task<> SecondaryWindows::openFlashcardReview(std::shared_ptr<tessellor::B
         PM_LOG("...book not open " + book->id());
         co_return;
     }
+    QWidget *focused = QApplication::focusWidget();
+    QPointer<QWidget> opener = focused && reader->isAncestorOf(focused) ? focused : nullptr;
     QPointer<SecondaryWindows> self(this);
     co_await closeFlashcardReview(book->id());
     if (!self)
         co_return;
+    m_reviewOpeners.insert(book->id(), opener);
     WindowContent *content = m_manager.contentFactory().createFlashcardReview(book, deck);
     if (!content)
         co_return;
@@ -146,14 +151,24 @@ void SecondaryWindows::place(WindowContent *content, WindowContent *reader, bool
         m_manager.selectContent(content);
 }
 
-QCoro::Task<> SecondaryWindows::closeFlashcardReview(QString fqid)
+QCoro::Task<> SecondaryWindows::closeFlashcardReview(QString fqid, Qt::FocusReason back)
 {
     PM_LOG("WindowManager::closeFlashcardReview()");
     for (WindowContent *content : m_manager.allContents()) {
         if (content->kind() != WindowContent::Kind::flashcardReview || content->bookId() != fqid)
             continue;
+        QWidget *focused = QApplication::focusWidget();
+        const bool hadKeys = focused && (focused == content || content->isAncestorOf(focused));
+        const QPointer<QWidget> opener = m_reviewOpeners.take(fqid);
         m_manager.closeContent(content);
+        QPointer<SecondaryWindows> self(this);
         co_await m_manager.router().open(OpenRequest::book(fqid, OpenSource::flashcardReview));
+        // The reader shown again has the keyboard where the person left it
+        // to study, not on its page: a review closed from somewhere else
+        // (the workbook, as a card is added) leaves the keyboard there.
+        auto *reader = self && hadKeys ? qobject_cast<ReaderWindowContent *>(m_manager.bookContent(fqid)) : nullptr;
+        if (QWidget *to = reader ? reader->giveKeysBackAfterReview(opener, back) : nullptr)
+            PM_LOG(QStringLiteral("flashcard review: the keyboard back on ") + to->accessibleName());
         co_return;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/windows/WindowContent.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -53,7 +54,10 @@ public:
     QCoro::Task<> openFlashcardReview(std::shared_ptr<tessellor::Book> book, std::shared_ptr<FlashcardDeckViewModel> deck,
                                       std::optional<QRect> savedFrame, bool inFront = true);
     // Ends the book's flashcard review and brings its reader forward again.
-    QCoro::Task<> closeFlashcardReview(QString fqid);
+    // A review that had the keyboard gives it back to the control that opened
+    // it (the deck's Study button), as `back` says it arrives there: its ring
+    // shows unless by the mouse.
+    QCoro::Task<> closeFlashcardReview(QString fqid, Qt::FocusReason back = Qt::OtherFocusReason);
 
     // Settings, About and the read-aloud bar: one window each.
     WindowContent *openUtilityWindow(WindowContent::Kind kind);
@@ -86,6 +90,8 @@ private:
     std::unique_ptr<SettingsCoordinator> m_signInSettingsCoordinator;
     std::unique_ptr<AboutCoordinator> m_aboutCoordinator;
     QPointer<QWidget> m_swUpgradeDebugWindow;
+    // By book: what had the keyboard in the reader as its review opened.
+    QHash<QString, QPointer<QWidget>> m_reviewOpeners;
 };
 
 } // namespace pagemoor

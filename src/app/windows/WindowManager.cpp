@@ -502,6 +502,8 @@ void WindowManager::attach(TabHost *host)
             return;
         if (content->kind() == WindowContent::Kind::book)
             closeBook(content->bookId());
+        else if (content->kind() == WindowContent::Kind::flashcardReview)
+            m_secondaryWindows->closeFlashcardReview(content->bookId(), Qt::MouseFocusReason);
         else
             closeContent(content);
     });
@@ -846,8 +848,12 @@ void WindowManager::closeKeyWindow()
             requestQuit();
             return;
         }
+        // A review closes as its own Close does: its book shown again, with
+        // the keyboard where the review was opened.
         if (content->kind() == WindowContent::Kind::book)
             closeBook(content->bookId());
+        else if (content->kind() == WindowContent::Kind::flashcardReview)
+            m_secondaryWindows->closeFlashcardReview(content->bookId());
         else
             closeContent(content);
         return;
@@ -858,6 +864,8 @@ void WindowManager::closeKeyWindow()
         auto *content = qobject_cast<WindowContent *>(document->tabHost()->currentPage());
         if (content && content->kind() == WindowContent::Kind::book)
             closeBook(content->bookId());
+        else if (content && content->kind() == WindowContent::Kind::flashcardReview)
+            m_secondaryWindows->closeFlashcardReview(content->bookId());
         else if (content)
             closeContent(content);
         return;
