@@ -125,10 +125,14 @@ protected:
         writer.addFigure(second);
         writer.addFigure({ QStringLiteral("f3"), QStringLiteral("s2"), QStringLiteral("Figure 2.1 The outer mole"),
                            QStringLiteral("A chart") });
-        const QString path = m_dir.filePath(QStringLiteral("tides-%1.epub").arg(++m_books));
+        // A book's id is its own in the whole program, not in this test alone:
+        // a book of an earlier test may still be held by a load it began, and
+        // the book of an id alive is the one every caller gets.
+        static int books = 0;
+        const QString path = m_dir.filePath(QStringLiteral("tides-%1.epub").arg(++books));
         EXPECT_TRUE(writer.write(path));
         tessellor::BookRecord record;
-        record.id = QStringLiteral("tides-%1").arg(m_books);
+        record.id = QStringLiteral("tides-%1").arg(books);
         record.contentKind = tessellor::QNContentKind::epub;
         record.contentPath = path;
         record.isDownloaded = true;
@@ -175,7 +179,6 @@ protected:
     double magnification() { return scroll()->magnification(); }
 
     QTemporaryDir m_dir;
-    int m_books = 0;
     int closes = 0;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<FigureWindowController> m_windowController;

@@ -525,7 +525,11 @@ TEST(WindowFrameHold, AnExposeOfAllOfTheWindowSentBeforeTheHoldNeitherEndsItNorD
             shown.screen.save(testsupport::artifactPath(QStringLiteral("held-at-early-expose-%1.png").arg(int(c.exposes))));
             hold.release();
         } else {
-            EXPECT_FALSE(hold.isHolding()) << "the expose of what the display lost did not end the hold";
+            // The expose of the window's coming on the screen may reach it
+            // first, on a busy machine, and is passed over; the part's comes
+            // after it.
+            EXPECT_TRUE(testsupport::waitFor([&] { return !hold.isHolding(); }, 10000))
+                << "the expose of what the display lost did not end the hold";
         }
         ASSERT_TRUE(testsupport::waitFor([&] { return shown.shows(red); }, 10000))
             << "the change did not show as the hold ended";
