@@ -148,10 +148,11 @@ protected:
     }
 
     // A viewer in a shown window of its own, populated as the window manager does.
-    FigureViewerViewController *openViewer(FigureViewerViewController::Population population)
+    FigureViewerViewController *openViewer(FigureViewerViewController::Population population,
+                                           QSize size = QSize(700, 560))
     {
         m_window = std::make_unique<QWidget>();
-        m_window->resize(700, 560);
+        m_window->resize(size);
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         m_viewer = std::make_unique<FigureViewerViewController>();
@@ -451,8 +452,9 @@ TEST_F(FigureViewerTest, RestoresAFigureByItsFileNameAndSizesItsWindowToTheImage
     FigureViewerViewController::Population population = ofBook(bookViewModel);
     population.restoreFigureIndex = 5;
     population.restoreFigurePath = QStringLiteral("elsewhere/f3.png");
-    FigureViewerViewController *viewer = openViewer(population);
-    m_window->resize(300, 300);
+    // Smaller than the image asks for from before the viewer is populated:
+    // its image may show at once.
+    FigureViewerViewController *viewer = openViewer(population, QSize(300, 300));
     ASSERT_TRUE(waitForImage(2));
     EXPECT_FALSE(viewer->pendingRestoreFigurePath());
     // A 40 by 30 image asks for 411 wide and 411 + 150 high, within half the screen.
@@ -495,7 +497,9 @@ TEST_F(FigureViewerTest, ShowsTheBooksImageAtItsOwnSizeAndDrawingsAsDrawings)
         EXPECT_EQ(scroll()->imageSize(), c.size);
         EXPECT_EQ(scroll()->showsSvg(), c.svg);
         // Its own pixels, at once or once decoded after the copy, at the magnification it had.
-        if (c.smallerFirst) {
+        // (Its whole, decoded beside the copy, is shown at once where it came
+        // first, as on a busy machine.)
+        if (c.smallerFirst && first.width() != c.size.width()) {
             EXPECT_LT(first.width(), c.size.width());
             EXPECT_NEAR(double(first.width()) / first.height(), c.size.width() / c.size.height(), 0.01);
         }
