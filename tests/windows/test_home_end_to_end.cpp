@@ -283,9 +283,13 @@ TEST_P(HomeEndToEnd, ABookAtItsLastChaptersStartIsNotReadWholeUntilItsEnd)
             << "turn " << turn << "\n" << app.log().toStdString();
     }
     ASSERT_TRUE(app.log().contains(whole)) << app.log().toStdString();
-    const QString atTheEnd = storedPlaces(app, bookId).last();
+    // The last screen's place is kept within the reader's second, or as its
+    // tab closes: the place to come back to is the one stored by then.
+    const int ended = app.count(QStringLiteral("Deinit of TessellorCoordinator"));
     m_x.key(QStringLiteral("w"), {QStringLiteral("Control_L")});
     ASSERT_TRUE(app.waitForLog("WindowManager::close()", 2)) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("Deinit of TessellorCoordinator", ended + 1)) << app.log().toStdString();
+    const QString atTheEnd = storedPlaces(app, bookId).last();
     ASSERT_TRUE(waitForWindow(QStringLiteral("Home")).has_value());
     ASSERT_TRUE(testsupport::waitFor([&] { return percentShown() == 100; }, 20000)) << recentActivity(app).toStdString();
     screenshot(build() + QStringLiteral("09-read-to-the-end"));
